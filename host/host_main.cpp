@@ -1,0 +1,134 @@
+// velto-host: the stand-in of the platform's host program.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <unistd.h>
+
+#include "host_session.h"
+#include "schema/platform_schema.h"
+#include "velto/exports.h"
+#include "velto_library.h"
+
+namespace {
+
+const char* kUsage = R"(usage: velto-host [options] <command>
+
+Commands:
+  create-demo   create a new platform database with the demo data (an existing
+                SQLite file of that name is replaced)
+  version       print the library's version (GetVeltoVersion)
+  check         check the platform package version (CheckDsPkgVersion)
+  help          show this text
+
+Options:
+  --db <database>        SQLite file, or a connection string such as
+                         "Provider=SQLite;Data Source=platform.db";
+                         default: platform.db in the host folder
+  --operator <code>      operator code of the host context (default: admin)
+  --host-dir <folder>    host program's folder for settings files (default: the
+                         executable's folder, or VELTO_HOST_DIR)
+  --log-dir <folder>     service log folder (default: <host folder>/log)
+  --library <file>       libvelto.so to load (default: beside the host, or VELTO_LIBRARY)
+)";
+
+struct Arguments {
+    HostOptions host;
+    std::string library;
+    std::string command;
+};
+
+bool Parse(int argc, char** argv, Arguments& args) {
+    std::map<std::string, std::string*> options{{"--db", &args.host.database},
+                                                 {"--operator", &args.host.operatorCode},
+                                                 {"--host-dir", &args.host.hostFolder},
+                                                 {"--log-dir", &args.host.logFolder},
+                                                 {"--library", &args.library}};
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") { args.command = "help"; return true; }
+        if (auto it = options.find(arg); it != options.end()) {
+            if (++i >= argc) return false;
+            *it->second = argv[i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            return false;
+        } else if (args.command.empty()) {
+            args.command = arg;
+        } else {
+            return false;
+        }
+    }
+    if (args.command.empty()) args.command = "help";
+    if (args.library.empty()) args.library = VeltoLibrary::DefaultPath();
+    return true;
+}
+
+// Red alerts, green information, as the platform's log window shows them.
+void PrintLog(HostSession& session) {
+    bool colour = isatty(STDOUT_FILENO);
+    for (auto& entry : session.DrainLog()) {
+        std::string text = entry->Text;
+        for (auto& c : text) if (c == '\r') c = '\n';
+        const char* on = !colour ? "" : entry->Color == 255 ? "\033[31m" : entry->Color == 32768 ? "\033[32m" : "";
+        std::printf("%s%s%s\n", on, text.c_str(), colour && *on ? "\033[0m" : "");
+    }
+    std::fflush(stdout);
+}
+
+int CreateDemo(HostSession& session) {
+    auto& conn = session.Connection();
+    std::string cs = conn.ConnectionString();
+    const std::string key = "Data Source=";
+    if (cs.find("Provider=SQLite") != std::string::npos) {
+        std::string file = cs.substr(cs.find(key) + key.size());
+        file = file.substr(0, file.find(';'));
+        for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+    }
+    schema::CreatePlatformDatabase(conn, true);
+    std::printf("platform database created: %s\n", cs.c_str());
+    return 0;
+}
+
+int Version(const VeltoLibrary& library) {
+    char buffer[17] = {};
+    library.Resolve<GetVeltoVersionFn>("GetVeltoVersion")(buffer);
+    std::printf("Velto version: %s\n", buffer);
+    return 0;
+}
+
+int Check(HostSession& session, const VeltoLibrary& library) {
+    bool ok = library.Resolve<CheckDsPkgVersionFn>("CheckDsPkgVersion")(session.Context()) != 0;
+    PrintLog(session);
+    std::printf("package check: %s\n", ok ? "passed" : "failed");
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!Parse(argc, argv, args)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (args.command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    try {
+        schema::RegisterPackages();
+        HostSession session(args.host);
+        if (args.command == "create-demo") return CreateDemo(session);
+        VeltoLibrary library(args.library);
+        if (args.command == "version") return Version(library);
+        session.Connection().Open();
+        if (args.command == "check") return Check(session, library);
+        std::fprintf(stderr, "unknown command: %s\n\n%s", args.command.c_str(), kUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velto-host: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,27 @@
+// Everything the host owns for the library: the platform connection, the logger with its
+// file and display queue, the operator, the skin list, and the context that points to them.
+#pragma once
+
+#include <string>
+
+#include "host/host_records.h"
+
+struct HostOptions {
+    std::string database;    // connection string, or a SQLite file path
+    std::string operatorCode = "admin";
+    std::string hostFolder;  // settings files; the executable's folder when empty
+    std::string logFolder;   // <host folder>/log when empty
+};
+
+// The host's records with a platform database and a service log file of the host's own.
+class HostSession : public HostRecords {
+public:
+    explicit HostSession(const HostOptions& options);
+    ~HostSession();
+
+    // A path or a connection string as the connection string the layer takes.
+    static std::string ToConnectionString(const std::string& database, const std::string& hostFolder);
+
+private:
+    void OpenLogFile(const std::string& folder);
+};

@@ -1,0 +1,55 @@
+// What an engine driver gives the layer. Connection, Query and StoredProc are written
+// once above these interfaces; each engine adds one Driver and one Statement.
+//
+// A driver's rules:
+//  - every error is a DbError; a missing table or view, a duplicate key and a lost
+//    connection carry their Oracle code at the head (oracle_errors.h);
+//  - a statement not inside Begin/Commit commits by itself;
+//  - parameters are named ":name" and matched without regard to letter case; a statement
+//    parameter that is not given raises ORA-01008; an empty text binds as null;
+//  - a statement may outlive its driver: then it only raises errors, and freeing it is safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "connection.h"
+#include "rows.h"
+
+namespace db {
+
+class Dialect;
+
+// The statement, once prepared, runs any number of times with new values.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    // Every row, read to the end. A statement that returns no columns raises DbError.
+    virtual Rows Open(const Params& params) = 0;
+    // The number of rows inserted, changed or deleted.
+    virtual int64_t Execute(const Params& params) = 0;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
+
+    // The one transaction the layer makes: around a stored-procedure call.
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+
+    virtual const Dialect& dialect() const = 0;
+
+    // For tests: from now on every statement fails as on a lost connection
+    // ("ORA-03114") until the connection is opened anew.
+    virtual void MarkBroken() = 0;
+};
+
+inline bool BindsAsNull(const Value& value) {
+    return value.IsNull() || (value.kind() == Value::Kind::Text && value.AsString().empty());
+}
+
+}  // namespace db

@@ -1,0 +1,41 @@
+#include "driver_registry.h"
+
+#include "ascii_case.h"
+#include "connection_string.h"
+#include "db/db_error.h"
+#include "sqlite_driver.h"
+
+namespace db {
+
+namespace {
+
+struct Provider {
+    const char* name;
+    std::unique_ptr<Driver> (*open)(const ConnectionString&);
+};
+
+const Provider kProviders[] = {
+    {"SQLite", OpenSqliteDriver},
+};
+
+std::string KnownProviders() {
+    std::string names;
+    for (const Provider& provider : kProviders) names += (names.empty() ? "" : ", ") + std::string(provider.name);
+    return names;
+}
+
+}  // namespace
+
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString) {
+    ConnectionString parsed(connectionString);
+    const std::string name = parsed.Get("Provider");
+    if (name.empty())
+        throw DbError("Provider cannot be found: the connection string names no provider (known: " +
+                      KnownProviders() + ")");
+    for (const Provider& provider : kProviders)
+        if (EqualsIgnoreCase(provider.name, name)) return provider.open(parsed);
+    throw DbError("Provider cannot be found: '" + name + "' is no known provider (known: " +
+                  KnownProviders() + ")");
+}
+
+}  // namespace db

@@ -1,0 +1,15 @@
+// The engines the layer knows, by the name a connection string gives as "Provider".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "driver.h"
+
+namespace db {
+
+// Opens a session of the provider the connection string names; a string naming no
+// known provider raises DbError.
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString);
+
+}  // namespace db

@@ -1,0 +1,226 @@
+#include "sqlite_driver.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+#include <vector>
+
+#include "ascii_case.h"
+#include "db/db_error.h"
+#include "db/dialect.h"
+#include "oracle_errors.h"
+#include "sqlite_functions.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+// The handle outlives the driver while statements prepared on it still exist, so that
+// freeing them stays safe; a closed session has no handle.
+struct Session {
+    sqlite3* handle = nullptr;
+    bool broken = false;
+};
+
+DbError SqliteError(sqlite3* handle, int code) {
+    std::string native = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return DbError(oracle::UniqueViolated(native));
+    if ((code & 0xff) == SQLITE_ERROR && native.starts_with("no such table"))
+        return DbError(oracle::TableMissing(native));
+    return DbError(native);
+}
+
+sqlite3* UsableHandle(const Session& session) {
+    if (!session.handle) throw DbError("Operation is not allowed when the object is closed.");
+    if (session.broken) throw DbError(oracle::NotConnected());
+    return session.handle;
+}
+
+void Run(const Session& session, const char* sql) {
+    sqlite3* handle = UsableHandle(session);
+    int code = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) throw SqliteError(handle, code);
+}
+
+bool OnlyBlanksOrSemicolons(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n;") == std::string_view::npos;
+}
+
+class SqliteStatement : public Statement {
+public:
+    SqliteStatement(std::shared_ptr<Session> session, const std::string& sql) : session_(std::move(session)) {
+        sqlite3* handle = UsableHandle(*session_);
+        const char* tail = nullptr;
+        int code = sqlite3_prepare_v2(handle, sql.c_str(), int(sql.size()), &statement_, &tail);
+        if (code != SQLITE_OK) throw SqliteError(handle, code);
+        if (!statement_) throw DbError("The statement text is empty");
+        if (!OnlyBlanksOrSemicolons(tail)) {
+            sqlite3_finalize(statement_);
+            throw DbError("Only one statement may be run at a time: " + sql);
+        }
+        for (int i = 1; i <= sqlite3_bind_parameter_count(statement_); ++i) {
+            const char* name = sqlite3_bind_parameter_name(statement_, i);
+            // The name keeps its leading ':'; an unnamed '?' has none and can never be given.
+            parameterNames_.push_back(name ? name + 1 : "?");
+        }
+    }
+
+    ~SqliteStatement() override { sqlite3_finalize(statement_); }
+
+    Rows Open(const Params& params) override {
+        if (sqlite3_column_count(statement_) == 0) throw DbError("The statement returns no rows");
+        Rows rows(ColumnNames());
+        Step(params, [&] { rows.Add(CurrentRow()); });
+        return rows;
+    }
+
+    int64_t Execute(const Params& params) override {
+        Step(params, [] {});
+        return sqlite3_column_count(statement_) == 0 ? sqlite3_changes64(session_->handle) : 0;
+    }
+
+private:
+    template <typename OnRow>
+    void Step(const Params& params, OnRow onRow) {
+        sqlite3* handle = UsableHandle(*session_);
+        // Reset at the end, also on failure, so that no lock outlives the run.
+        struct ResetAtEnd {
+            sqlite3_stmt* statement;
+            ~ResetAtEnd() {
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+            }
+        } reset{statement_};
+        Bind(params);
+        for (;;) {
+            int code = sqlite3_step(statement_);
+            if (code == SQLITE_DONE) return;
+            if (code != SQLITE_ROW) throw SqliteError(handle, code);
+            onRow();
+        }
+    }
+
+    void Bind(const Params& params) {
+        for (size_t i = 0; i < parameterNames_.size(); ++i) {
+            const Param* given = nullptr;
+            for (const Param& param : params)
+                if (EqualsIgnoreCase(param.name, parameterNames_[i])) given = &param;
+            if (!given) throw DbError(oracle::NotAllVariablesBound(parameterNames_[i]));
+            const int index = int(i) + 1;
+            const Value& value = given->value;
+            int code = SQLITE_OK;
+            if (BindsAsNull(value)) {
+                code = sqlite3_bind_null(statement_, index);
+            } else if (value.kind() == Value::Kind::Integer) {
+                code = sqlite3_bind_int64(statement_, index, value.AsInteger());
+            } else if (value.kind() == Value::Kind::Float) {
+                code = sqlite3_bind_double(statement_, index, value.AsFloat());
+            } else {
+                const std::string text = value.AsString();
+                code = sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            if (code != SQLITE_OK) throw SqliteError(session_->handle, code);
+        }
+    }
+
+    std::vector<std::string> ColumnNames() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < sqlite3_column_count(statement_); ++i) names.emplace_back(sqlite3_column_name(statement_, i));
+        return names;
+    }
+
+    std::vector<Value> CurrentRow() const {
+        std::vector<Value> row;
+        const int count = sqlite3_column_count(statement_);
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(statement_, i)) {
+            case SQLITE_NULL:
+                row.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                row.emplace_back(int64_t(sqlite3_column_int64(statement_, i)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(statement_, i));
+                break;
+            default: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(statement_, i));
+                row.emplace_back(std::string(text ? text : "", size_t(sqlite3_column_bytes(statement_, i))));
+            }
+            }
+        }
+        return row;
+    }
+
+    std::shared_ptr<Session> session_;
+    sqlite3_stmt* statement_ = nullptr;
+    std::vector<std::string> parameterNames_;
+};
+
+class SqliteDriver : public Driver {
+public:
+    explicit SqliteDriver(const std::string& file) : session_(std::make_shared<Session>()) {
+        // Full mutex: a connection made in one thread may be used in another later.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+        int code = sqlite3_open_v2(file.c_str(), &session_->handle, flags, nullptr);
+        if (code != SQLITE_OK) {
+            std::string message = session_->handle ? sqlite3_errmsg(session_->handle) : sqlite3_errstr(code);
+            sqlite3_close_v2(session_->handle);
+            session_->handle = nullptr;
+            throw DbError(message + ": " + file);
+        }
+        try {
+            sqlite3_extended_result_codes(session_->handle, 1);
+            sqlite3_busy_timeout(session_->handle, kBusyTimeoutMs);
+            Run(*session_, "pragma journal_mode=wal");
+            RegisterSqlFunctions(session_->handle);
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+
+    ~SqliteDriver() override { Close(); }
+
+    std::unique_ptr<Statement> Prepare(const std::string& sql) override {
+        return std::make_unique<SqliteStatement>(session_, sql);
+    }
+
+    // Immediate: the write lock is taken at the start, waiting for it like any statement,
+    // so that a procedure never fails half-way because another writer came first.
+    void Begin() override { Run(*session_, "begin immediate"); }
+    void Commit() override { Run(*session_, "commit"); }
+    void Rollback() override {
+        // The engine rolls some failures back by itself.
+        if (!sqlite3_get_autocommit(UsableHandle(*session_))) Run(*session_, "rollback");
+    }
+
+    const Dialect& dialect() const override {
+        static const Dialect dialect;
+        return dialect;
+    }
+
+    void MarkBroken() override { session_->broken = true; }
+
+private:
+    void Close() {
+        sqlite3_close_v2(session_->handle);
+        session_->handle = nullptr;
+    }
+
+    std::shared_ptr<Session> session_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> OpenSqliteDriver(const ConnectionString& connectionString) {
+    const std::string file = connectionString.Get("Data Source");
+    if (file.empty()) throw DbError("The connection string names no Data Source");
+    return std::make_unique<SqliteDriver>(file);
+}
+
+}  // namespace db

@@ -1,0 +1,78 @@
+#include "sqlite_functions.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+#include <vector>
+
+#include "db/db_error.h"
+
+namespace db {
+
+namespace {
+
+bool IsNullOrEmpty(sqlite3_value* value) {
+    return sqlite3_value_type(value) == SQLITE_NULL ||
+           (sqlite3_value_type(value) == SQLITE_TEXT && sqlite3_value_bytes(value) == 0);
+}
+
+void Nvl(sqlite3_context* context, int, sqlite3_value** args) {
+    sqlite3_result_value(context, IsNullOrEmpty(args[0]) ? args[1] : args[0]);
+}
+
+std::string_view TextOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", size_t(sqlite3_value_bytes(value))};
+}
+
+// Byte offsets at which the characters of a UTF-8 text begin.
+std::vector<size_t> CharacterStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    return starts;
+}
+
+// Oracle's instr: the character position (from 1) of the occurrence-th match of part,
+// searching forward from position, or backward from the position counted from the end
+// when it is negative; 0 when there is none.
+void Instr(sqlite3_context* context, int count, sqlite3_value** args) {
+    for (int i = 0; i < count; ++i)
+        if (IsNullOrEmpty(args[i])) return sqlite3_result_null(context);
+    const std::string_view text = TextOf(args[0]);
+    const std::string_view part = TextOf(args[1]);
+    const int64_t position = count > 2 ? sqlite3_value_int64(args[2]) : 1;
+    const int64_t occurrence = count > 3 ? sqlite3_value_int64(args[3]) : 1;
+    if (occurrence <= 0)
+        return sqlite3_result_error(context, "ORA-01428: argument is out of range", -1);
+    if (position == 0) return sqlite3_result_int64(context, 0);
+
+    const std::vector<size_t> starts = CharacterStarts(text);
+    const int64_t length = int64_t(starts.size());
+    const auto matchesAt = [&](int64_t index) { return text.substr(starts[size_t(index)]).starts_with(part); };
+    int64_t found = 0;
+    if (position > 0) {
+        for (int64_t i = position - 1; i < length; ++i)
+            if (matchesAt(i) && ++found == occurrence) return sqlite3_result_int64(context, i + 1);
+    } else {
+        for (int64_t i = length + position; i >= 0; --i)
+            if (matchesAt(i) && ++found == occurrence) return sqlite3_result_int64(context, i + 1);
+    }
+    sqlite3_result_int64(context, 0);
+}
+
+void Register(sqlite3* handle, const char* name, int argumentCount,
+              void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+    int code = sqlite3_create_function(handle, name, argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       nullptr, function, nullptr, nullptr);
+    if (code != SQLITE_OK) throw DbError(std::string("Cannot register the SQL function ") + name + ": " + sqlite3_errmsg(handle));
+}
+
+}  // namespace
+
+void RegisterSqlFunctions(sqlite3* handle) {
+    Register(handle, "nvl", 2, Nvl);
+    for (int count = 2; count <= 4; ++count) Register(handle, "instr", count, Instr);
+}
+
+}  // namespace db

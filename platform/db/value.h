@@ -1,0 +1,38 @@
+// A database value: null, integer, floating-point number or text (UTF-8).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "db_api.h"
+
+namespace db {
+
+class DB_API Value {
+public:
+    enum class Kind { Null, Integer, Float, Text };
+
+    Value() = default;
+    Value(int v) : data_(int64_t(v)) {}
+    Value(int64_t v) : data_(v) {}
+    Value(double v) : data_(v) {}
+    Value(std::string v) : data_(std::move(v)) {}
+    Value(const char* v) : data_(std::string(v)) {}
+
+    Kind kind() const { return Kind(data_.index()); }
+    bool IsNull() const { return kind() == Kind::Null; }
+
+    // Null reads as the empty text; numbers in their shortest decimal form.
+    std::string AsString() const;
+    // Text is converted; text that is no number raises DbError.
+    int64_t AsInteger() const;
+    double AsFloat() const;
+
+    bool operator==(const Value&) const = default;
+
+private:
+    std::variant<std::monostate, int64_t, double, std::string> data_;
+};
+
+}  // namespace db

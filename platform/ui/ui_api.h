@@ -1,0 +1,2 @@
+#pragma once
+#define UI_API __attribute__((visibility("default")))

@@ -1,0 +1,28 @@
+// Bringing a lost connection back: a detour over the connection string "1" (whose opening
+// fails on purpose and drops what the provider kept of the old session), then the real
+// string again, and where the caller wants it a proof statement.
+#pragma once
+
+#include <string>
+
+namespace db { class Connection; }
+
+namespace velto {
+
+enum class ReconnectProof {
+    None,      // the reopening is the proof
+    OnTarget,  // "select 1 from dual" on the reconnected connection
+    OwnQuery,  // "select 1 from dual" on a connection of its own made from the real string
+};
+
+struct ReconnectOptions {
+    // The real connection string; empty means the connection's own, taken before the detour.
+    std::string realConnectionString;
+    ReconnectProof proof = ReconnectProof::OnTarget;
+};
+
+// Failures of the detour are ignored; failures of the reopening and the proof raise
+// db::DbError, which the caller reports in its own way.
+void ReconnectConnection(db::Connection& connection, const ReconnectOptions& options = {});
+
+}  // namespace velto

@@ -1,0 +1,226 @@
+// Queries on every engine: binding and reading values, nulls, field names, detached
+// rows, prepared statements kept across runs, autocommit.
+#include <gtest/gtest.h>
+
+#include "db/connection.h"
+#include "db/db_error.h"
+#include "db/dialect.h"
+#include "db/query.h"
+#include "engines.h"
+
+namespace {
+
+using dbtest::ErrorOf;
+
+class QueryTest : public dbtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        conn_.SetConnectionString(ConnectionString());
+        conn_.Execute(conn_.dialect().CreateTable(
+            {"t_value",
+             {db::Numeric("l_id", 10, 0, true), db::Varchar("c_text", 100), db::Numeric("l_number", 18),
+              db::Numeric("f_amount", 16, 4)},
+             {"l_id"}}));
+    }
+
+    db::Rows Stored(int64_t id) {
+        return conn_.Select("select c_text, l_number, f_amount from t_value where l_id = :id", {{"id", id}});
+    }
+
+    db::Connection conn_;
+};
+
+struct StoredCase {
+    const char* name;
+    db::Value text, number, amount;
+};
+
+TEST_P(QueryTest, BindsAndReadsEveryType) {
+    const StoredCase cases[] = {
+        {"plain", "abc", 42, 12.5},
+        {"chinese text", "直销短信", int64_t(-7), -0.25},
+        {"big numbers", "x", int64_t(123456789012345), 123456.125},
+        {"numbers as text", "9", "17", "2.75"},
+        {"nulls", db::Value(), db::Value(), db::Value()},
+    };
+    db::Query insert(&conn_);
+    int64_t id = 0;
+    for (const StoredCase& c : cases) {
+        insert.SetSQL("insert into t_value (l_id, c_text, l_number, f_amount) values (:id, :text, :number, :amount)");
+        insert.SetParam("id", ++id);
+        insert.SetParam("text", c.text);
+        insert.SetParam("number", c.number);
+        insert.SetParam("amount", c.amount);
+        EXPECT_EQ(insert.ExecSQL(), 1) << c.name;
+
+        db::Rows rows = Stored(id);
+        ASSERT_EQ(rows.Count(), 1u) << c.name;
+        const std::vector<db::Value>& row = rows.Row(0);
+        EXPECT_EQ(row[0].IsNull(), c.text.IsNull()) << c.name;
+        EXPECT_EQ(row[0].AsString(), c.text.AsString()) << c.name;
+        EXPECT_EQ(row[1].IsNull(), c.number.IsNull()) << c.name;
+        EXPECT_EQ(row[1].AsInteger(), c.number.AsInteger()) << c.name;
+        EXPECT_EQ(row[2].IsNull(), c.amount.IsNull()) << c.name;
+        EXPECT_DOUBLE_EQ(row[2].AsFloat(), c.amount.AsFloat()) << c.name;
+    }
+}
+
+TEST_P(QueryTest, NullsReadAsEmptyTextAndZero) {
+    conn_.Execute("insert into t_value (l_id) values (1)");
+    db::Query query(&conn_);
+    query.SetSQL("select c_text, l_number, f_amount from t_value");
+    query.Open();
+    for (const char* field : {"c_text", "l_number", "f_amount"}) {
+        EXPECT_TRUE(query.FieldByName(field).IsNull()) << field;
+        EXPECT_EQ(query.FieldByName(field).AsString(), "") << field;
+        EXPECT_EQ(query.FieldByName(field).AsInteger(), 0) << field;
+    }
+}
+
+TEST_P(QueryTest, EmptyTextIsStoredAsNull) {
+    conn_.Execute("insert into t_value (l_id, c_text) values (:id, :text)", {{"id", 1}, {"text", ""}});
+    EXPECT_EQ(conn_.Select("select count(*) from t_value where c_text is null").Row(0)[0].AsInteger(), 1);
+    EXPECT_TRUE(Stored(1).Row(0)[0].IsNull());
+    // A condition on an empty text matches nothing, as "= null" does.
+    EXPECT_EQ(conn_.Select("select l_id from t_value where c_text = :text", {{"text", ""}}).Count(), 0u);
+}
+
+TEST_P(QueryTest, FieldNamesIgnoreLetterCase) {
+    conn_.Execute("insert into t_value (l_id, c_text) values (1, 'abc')");
+    db::Query query(&conn_);
+    query.SetSQL("select c_text, L_ID as Id_Alias from t_value");
+    query.Open();
+    for (const char* name : {"c_text", "C_TEXT", "C_Text"}) EXPECT_EQ(query.FieldByName(name).AsString(), "abc") << name;
+    EXPECT_EQ(query.FieldByName("ID_ALIAS").AsInteger(), 1);
+    EXPECT_TRUE(query.HasField("id_alias"));
+    EXPECT_FALSE(query.HasField("c_other"));
+    EXPECT_EQ(ErrorOf([&] { query.FieldByName("c_other"); }), "Field 'c_other' not found");
+}
+
+TEST_P(QueryTest, ParameterNamesIgnoreLetterCaseAndMayRepeat) {
+    conn_.Execute("insert into t_value (l_id, l_number) values (:Id, :ID)", {{"id", 5}});
+    EXPECT_EQ(Stored(5).Row(0)[1].AsInteger(), 5);
+}
+
+TEST_P(QueryTest, AParameterNotGivenFails) {
+    std::string message = ErrorOf([&] { conn_.Execute("insert into t_value (l_id, c_text) values (:id, :text)", {{"id", 1}}); });
+    EXPECT_TRUE(message.starts_with("ORA-01008")) << message;
+    EXPECT_EQ(conn_.Select("select l_id from t_value").Count(), 0u);
+}
+
+TEST_P(QueryTest, RowsWalkAndStayReadableAfterDetach) {
+    for (int id : {1, 2, 3}) conn_.Execute("insert into t_value (l_id, c_text) values (:id, :text)", {{"id", id}, {"text", "row" + std::to_string(id)}});
+    auto conn = std::make_unique<db::Connection>(ConnectionString());
+    db::Query query(conn.get());
+    query.SetSQL("select l_id, c_text from t_value order by l_id");
+    query.Open();
+    query.Detach();
+    conn.reset();
+
+    EXPECT_TRUE(query.Active());
+    EXPECT_EQ(query.connection(), nullptr);
+    ASSERT_EQ(query.RecordCount(), 3u);
+    std::vector<std::string> seen;
+    for (query.First(); !query.Eof(); query.Next()) seen.push_back(query.FieldByName("C_TEXT").AsString());
+    EXPECT_EQ(seen, (std::vector<std::string>{"row1", "row2", "row3"}));
+    EXPECT_THROW(query.FieldByName("c_text"), db::DbError);   // past the last row
+    query.Close();
+    EXPECT_FALSE(query.Active());
+    EXPECT_TRUE(query.Eof());
+}
+
+TEST_P(QueryTest, ADetachedQueryCannotRun) {
+    db::Query query;
+    query.SetSQL("select 1 as one");
+    EXPECT_THROW(query.Open(), db::DbError);
+}
+
+TEST_P(QueryTest, ClosedConnectionIsOpenedByTheQuery) {
+    db::Connection conn(ConnectionString());
+    db::Query query(&conn);
+    query.SetSQL("select count(*) as n from t_value");
+    query.Open();
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(query.FieldByName("n").AsInteger(), 0);
+
+    conn.Close();
+    query.SetSQL("insert into t_value (l_id) values (1)");
+    EXPECT_EQ(query.ExecSQL(), 1);
+    EXPECT_TRUE(conn.Connected());
+}
+
+TEST_P(QueryTest, ExecSqlCountsRowsAffected) {
+    db::Query query(&conn_);
+    query.SetSQL("insert into t_value (l_id, l_number) values (:id, :number)");
+    for (int id = 1; id <= 4; ++id) {
+        query.SetSQL("insert into t_value (l_id, l_number) values (:id, :number)");
+        query.SetParam("id", id);
+        query.SetParam("number", id % 2);
+        EXPECT_EQ(query.ExecSQL(), 1);
+    }
+    EXPECT_EQ(conn_.Execute("update t_value set c_text = 'odd' where l_number = 1"), 2);
+    EXPECT_EQ(conn_.Execute("update t_value set c_text = 'none' where l_number = 9"), 0);
+    EXPECT_EQ(conn_.Execute("delete from t_value"), 4);
+}
+
+TEST_P(QueryTest, SettingTheTextDropsTheParameters) {
+    db::Query query(&conn_);
+    query.SetSQL("select l_id from t_value where l_id = :id");
+    query.SetParam("id", 1);
+    query.Open();
+    query.SetSQL("select l_id from t_value where l_id = :id");
+    EXPECT_TRUE(ErrorOf([&] { query.Open(); }).starts_with("ORA-01008"));
+}
+
+TEST_P(QueryTest, AKeptStatementRunsWithNewValuesAndAfterReopening) {
+    for (int id : {1, 2, 3}) conn_.Execute("insert into t_value (l_id, l_number) values (:id, :n)", {{"id", id}, {"n", id * 10}});
+    db::Query query(&conn_);
+    for (int round = 0; round < 2; ++round) {
+        for (int id : {1, 2, 3}) {
+            query.SetSQL("select l_number from t_value where l_id = :id");
+            query.SetParam("id", id);
+            query.Open();
+            EXPECT_EQ(query.FieldByName("l_number").AsInteger(), id * 10);
+        }
+        conn_.Close();
+        conn_.Open();
+    }
+}
+
+TEST_P(QueryTest, AFailedOpenLeavesTheQueryClosed) {
+    db::Query query(&conn_);
+    query.SetSQL("select l_id from t_value");
+    query.Open();
+    EXPECT_TRUE(query.Active());
+    query.SetSQL("select no_such_column from t_value");
+    EXPECT_THROW(query.Open(), db::DbError);
+    EXPECT_FALSE(query.Active());
+}
+
+TEST_P(QueryTest, OpeningAStatementWithoutRowsFails) {
+    db::Query query(&conn_);
+    query.SetSQL("insert into t_value (l_id) values (1)");
+    EXPECT_THROW(query.Open(), db::DbError);
+    EXPECT_FALSE(query.Active());
+}
+
+TEST_P(QueryTest, EveryStatementCommitsByItself) {
+    db::Connection other(ConnectionString());
+    conn_.Execute("insert into t_value (l_id) values (1)");
+    EXPECT_EQ(other.Select("select l_id from t_value").Count(), 1u);
+    EXPECT_THROW(conn_.Execute("insert into t_value (l_id) values (1)"), db::DbError);
+    conn_.Execute("insert into t_value (l_id) values (2)");
+    EXPECT_EQ(other.Select("select l_id from t_value").Count(), 2u);
+}
+
+TEST_P(QueryTest, DialectRefusesNamesThatAreNoPlainIdentifiers) {
+    for (const std::string name : {"t x", "t;drop table t_value", "1t", ""})
+        EXPECT_THROW(conn_.dialect().CreateTable({name, {db::Varchar("c", 1)}, {}}), db::DbError) << name;
+    EXPECT_THROW(conn_.dialect().CreateTable({"t_ok", {db::Varchar("c-x", 1)}, {}}), db::DbError);
+}
+
+INSTANTIATE_ON_ENGINES(QueryTest);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "schema/platform_schema.h"
+#include "shared/version_gate.h"
+#include "ui/application_window.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "support/test_host.h"
+
+using testsupport::MessageRecorder;
+
+namespace {
+
+class VersionGate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        schema::RegisterPackages();
+        schema::CreatePlatformDatabase(host.Connection(), false);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::TestHost host{"Provider=SQLite;Data Source=" + (dir / "platform.db").string()};
+    MessageRecorder boxes;
+};
+
+struct GateCase {
+    const char* published;
+    bool passes;
+};
+
+const GateCase kCases[] = {
+    {"20111229", true},   // equal
+    {"20120105", true},   // newer
+    {"20111228", false},  // the day before
+    {"", false},          // empty: smaller than any date
+    {"2011122", false},   // a proper prefix
+    {"2012", true},       // shorter, but greater at its first differing byte
+};
+
+}  // namespace
+
+TEST_F(VersionGate, PublishedDatesAgainstTheRequiredOne) {
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.published);
+        schema::SetPackageDate(host.Connection(), "PKG_SMS_DS", c.published);
+        boxes.Clear();
+        EXPECT_EQ(velto::CheckPkgVersion(nullptr, host.Context(), "PKG_SMS_DS", "20111229"), c.passes);
+        if (c.passes) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].caption, "提示");
+        EXPECT_EQ(boxes.Boxes()[0].buttons, ui::Buttons::Ok);
+        EXPECT_EQ(boxes.Boxes()[0].text, std::string("版本不匹配!\r动态链接库的版本为:1.0.3.2\r需要的包版本为:20111229\r") +
+                                             "当前的包版本为:" + c.published + "\r");
+    }
+}
+
+TEST_F(VersionGate, MissingPackageShowsTheDatabaseErrorOnce) {
+    schema::DropPackage(host.Connection(), "PKG_SMS_DS");
+    EXPECT_FALSE(velto::CheckPkgVersion(nullptr, host.Context(), "PKG_SMS_DS", "20111229"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("版本检查过程中出错:", 0), 0u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("PKG_SMS_DS"), std::string::npos);
+    EXPECT_TRUE(host.DrainLog().empty());
+}
+
+TEST_F(VersionGate, BrokenConnectionIsAnErrorBox) {
+    host.Connection().Close();
+    host.Connection().SetConnectionString("Provider=SQLite;Data Source=" + (dir / "missing" / "x.db").string());
+    EXPECT_FALSE(velto::CheckPkgVersion(nullptr, host.Context(), "PKG_SMS_DS", "20111229"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
+}
+
+TEST_F(VersionGate, MakesTheHandleTheApplicationWindow) {
+    int window = 0;
+    velto::CheckPkgVersion(&window, host.Context(), "PKG_SMS_DS", "20111229");
+    EXPECT_EQ(ui::ApplicationWindow(), &window);
+    ui::SetApplicationWindow(nullptr);
+}
