@@ -1,6 +1,7 @@
 // The library's export list. No exception leaves an export.
 #include "velto/exports.h"
 
+#include "engine/engine_exports.h"
 #include "engine/package_version_check.h"
 #include "shared/version_gate.h"
 
@@ -15,3 +16,29 @@ uint8_t CheckDsPkgVersion(THostContext* host) {
         return 0;
     }
 }
+
+void StartVeltoCreateThread(THostContext* host, int32_t intervalSeconds) {
+    try {
+        engine::StartVeltoCreateThread(host, intervalSeconds);
+    } catch (...) {
+    }
+}
+
+void StopVeltoCreateThread() { engine::StopVeltoCreateThread(); }
+
+void FreeVeltoCreateThread() {
+    try {
+        engine::FreeVeltoCreateThread();
+    } catch (...) {
+    }
+}
+
+uint8_t VeltoCreateThreadIsRun() { return engine::VeltoCreateThreadIsRun() ? 1 : 0; }
+
+int32_t GetVeltoCount() { return engine::GetVeltoCount(); }
+
+int32_t GetDsWxCount() { return engine::GetDsWxCount(); }
+
+uint8_t IsUseWx() { return engine::IsUseWx() ? 1 : 0; }
+
+int32_t GetRecordCount() { return engine::GetRecordCount(); }

@@ -7,6 +7,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "host_gui.h"
 #include "host_session.h"
 #include "schema/platform_schema.h"
 #include "velto/exports.h"
@@ -18,26 +19,33 @@ const char* kUsage = R"(usage: velto-host [options] <command>
 
 Commands:
   create-demo   create a new platform database with the demo data (an existing
-                SQLite file of that name is replaced)
+                SQLite file of that name is replaced; a PostgreSQL database must
+                be empty)
   version       print the library's version (GetVeltoVersion)
   check         check the platform package version (CheckDsPkgVersion)
+  gui           open the main window: log lines, engine counters, library windows
   help          show this text
 
 Options:
   --db <database>        SQLite file, or a connection string such as
-                         "Provider=SQLite;Data Source=platform.db";
+                         "Provider=SQLite;Data Source=platform.db" or
+                         "Provider=PostgreSQL;Data Source=host[:port]/database;
+                          User ID=<role>;Password=<password>";
                          default: platform.db in the host folder
   --operator <code>      operator code of the host context (default: admin)
   --host-dir <folder>    host program's folder for settings files (default: the
                          executable's folder, or VELTO_HOST_DIR)
   --log-dir <folder>     service log folder (default: <host folder>/log)
   --library <file>       libvelto.so to load (default: beside the host, or VELTO_LIBRARY)
+  --picture <file>       gui: save the main window as PNG and exit (offscreen
+                         when there is no display)
 )";
 
 struct Arguments {
     HostOptions host;
     std::string library;
     std::string command;
+    std::string picture;
 };
 
 bool Parse(int argc, char** argv, Arguments& args) {
@@ -45,7 +53,8 @@ bool Parse(int argc, char** argv, Arguments& args) {
                                                  {"--operator", &args.host.operatorCode},
                                                  {"--host-dir", &args.host.hostFolder},
                                                  {"--log-dir", &args.host.logFolder},
-                                                 {"--library", &args.library}};
+                                                 {"--library", &args.library},
+                                                 {"--picture", &args.picture}};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") { args.command = "help"; return true; }
@@ -78,16 +87,9 @@ void PrintLog(HostSession& session) {
 }
 
 int CreateDemo(HostSession& session) {
-    auto& conn = session.Connection();
-    std::string cs = conn.ConnectionString();
-    const std::string key = "Data Source=";
-    if (cs.find("Provider=SQLite") != std::string::npos) {
-        std::string file = cs.substr(cs.find(key) + key.size());
-        file = file.substr(0, file.find(';'));
-        for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
-    }
-    schema::CreatePlatformDatabase(conn, true);
-    std::printf("platform database created: %s\n", cs.c_str());
+    session.RemoveEmbeddedDatabase();
+    schema::CreatePlatformDatabase(session.Connection(), true);
+    std::printf("platform database created: %s\n", HostSession::Displayable(session.Connection().ConnectionString()).c_str());
     return 0;
 }
 
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
         if (args.command == "version") return Version(library);
         session.Connection().Open();
         if (args.command == "check") return Check(session, library);
+        if (args.command == "gui") return RunMainWindow(argc, argv, session, library, args.picture);
         std::fprintf(stderr, "unknown command: %s\n\n%s", args.command.c_str(), kUsage);
         return 2;
     } catch (const std::exception& e) {

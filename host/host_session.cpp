@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "db/ascii_case.h"
+#include "db/connection_string.h"
 #include "ui/host_folder.h"
 
 namespace {
@@ -34,6 +36,21 @@ std::string HostSession::ToConnectionString(const std::string& database, const s
     if (database.find('=') != std::string::npos) return database;
     std::string file = database.empty() ? (std::filesystem::path(hostFolder) / "platform.db").string() : database;
     return "Provider=SQLite;Data Source=" + file;
+}
+
+std::string HostSession::Displayable(const std::string& connectionString) {
+    std::string shown;
+    for (const auto& [key, value] : db::ConnectionString(connectionString).Entries())
+        shown += (shown.empty() ? "" : ";") + key + "=" + (db::EqualsIgnoreCase(key, "Password") ? "***" : value);
+    return shown;
+}
+
+void HostSession::RemoveEmbeddedDatabase() {
+    const db::ConnectionString parsed(Connection().ConnectionString());
+    if (!db::EqualsIgnoreCase(parsed.Get("Provider"), "SQLite")) return;
+    Connection().Close();
+    const std::string file = parsed.Get("Data Source");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
 }
 
 HostSession::HostSession(const HostOptions& options)

@@ -19,8 +19,15 @@ public:
     explicit HostSession(const HostOptions& options);
     ~HostSession();
 
-    // A path or a connection string as the connection string the layer takes.
+    // A path or a connection string (SQLite or PostgreSQL) as the connection string the
+    // layer takes.
     static std::string ToConnectionString(const std::string& database, const std::string& hostFolder);
+    // The connection string as it may be shown or logged: the password masked.
+    static std::string Displayable(const std::string& connectionString);
+
+    // Makes room for a new platform database: an embedded file is removed with its
+    // journal; a server database is used as it is and must be empty.
+    void RemoveEmbeddedDatabase();
 
 private:
     void OpenLogFile(const std::string& folder);

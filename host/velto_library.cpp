@@ -11,9 +11,13 @@ VeltoLibrary::VeltoLibrary(const std::string& path) : handle_(dlopen(path.c_str(
 
 VeltoLibrary::~VeltoLibrary() { dlclose(handle_); }
 
-void* VeltoLibrary::Symbol(const char* name) const {
+void* VeltoLibrary::FindSymbol(const char* name) const {
     dlerror();
-    void* symbol = dlsym(handle_, name);
+    return dlsym(handle_, name);
+}
+
+void* VeltoLibrary::Symbol(const char* name) const {
+    void* symbol = FindSymbol(name);
     if (!symbol) throw std::runtime_error(std::string("动态链接库缺少函数: ") + name);
     return symbol;
 }

@@ -17,11 +17,17 @@ public:
     Fn Resolve(const char* name) const {
         return reinterpret_cast<Fn>(Symbol(name));
     }
+    // The export of that name, or null when this build of the library lacks it.
+    template <typename Fn>
+    Fn Find(const char* name) const {
+        return reinterpret_cast<Fn>(FindSymbol(name));
+    }
 
     // Where the host looks for the library: VELTO_LIBRARY, else beside its own libraries.
     static std::string DefaultPath();
 
 private:
     void* Symbol(const char* name) const;
+    void* FindSymbol(const char* name) const;
     void* handle_;
 };

@@ -1,5 +1,7 @@
 #include "shared/reconnect.h"
 
+#include <string>
+
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -11,8 +13,7 @@ constexpr char kDetourString[] = "1";
 }  // namespace
 
 void ReconnectConnection(db::Connection& connection, const ReconnectOptions& options) {
-    std::string real = options.realConnectionString.empty() ? connection.ConnectionString()
-                                                            : options.realConnectionString;
+    const std::string real = (options.realStringFrom ? *options.realStringFrom : connection).ConnectionString();
     try {
         connection.Close();
         connection.SetConnectionString(kDetourString);

@@ -3,8 +3,6 @@
 // string again, and where the caller wants it a proof statement.
 #pragma once
 
-#include <string>
-
 namespace db { class Connection; }
 
 namespace velto {
@@ -16,8 +14,10 @@ enum class ReconnectProof {
 };
 
 struct ReconnectOptions {
-    // The real connection string; empty means the connection's own, taken before the detour.
-    std::string realConnectionString;
+    // Where the real connection string comes from, read before the detour: the host's
+    // connection when a caller rebuilds its own with the host's string; none means the
+    // reconnected connection itself.
+    const db::Connection* realStringFrom = nullptr;
     ReconnectProof proof = ReconnectProof::OnTarget;
 };
 

@@ -31,4 +31,15 @@ private:
     std::vector<std::unique_ptr<TcolumnItem>> items_;
 };
 
+// Visits the columns in display order: for each position p from 1 to the number of columns,
+// every column at p in document order, as visit(document index, column). Columns at other
+// positions are not visited. visit returns false to stop.
+template <typename Visit>
+void ForEachByPosition(const TcolumnCollection& columns, Visit visit) {
+    const int n = columns.Count();
+    for (int p = 1; p <= n; ++p)
+        for (int j = 0; j < n; ++j)
+            if (columns.GetColumnItem(j).OrderNum == p && !visit(j, columns.GetColumnItem(j))) return;
+}
+
 }  // namespace windows

@@ -17,16 +17,6 @@ void ResetGrid(ui::DataGrid& grid) {
     grid.SetFooterColor(QColor(255, 255, 0));
 }
 
-// Calls visit(document index, column) for the columns at positions 1..n, position by
-// position, in document order within one; visit returns false to stop.
-template <typename Visit>
-void ForEachByPosition(const TcolumnCollection& columns, Visit visit) {
-    int n = columns.Count();
-    for (int p = 1; p <= n; ++p)
-        for (int j = 0; j < n; ++j)
-            if (columns.GetColumnItem(j).OrderNum == p && !visit(j, columns.GetColumnItem(j))) return;
-}
-
 }  // namespace
 
 void AddLayoutColumn(ui::DataGrid& grid, const std::string& fieldName, const std::string& caption,

@@ -21,6 +21,30 @@ VELTO_EXPORT void GetVeltoVersion(char* buffer);
 // Checks PKG_SMS_DS.GetVersion against the required date; failures go to the host's log.
 VELTO_EXPORT uint8_t CheckDsPkgVersion(THostContext* host);
 
+// The generation engine. Calling order: start; read the counts and the state at will;
+// stop, then poll VeltoCreateThreadIsRun until it is 0; free. The host context and what it
+// points to stay alive until the free is done.
+// Starts the generation thread unless a thread object exists (running, or ended and not freed).
+VELTO_EXPORT void StartVeltoCreateThread(THostContext* host, int32_t intervalSeconds);
+// Asks the thread to end after its current pass and pause; never waits.
+VELTO_EXPORT void StopVeltoCreateThread();
+// Frees the thread object once its worker has ended; while it runs, does nothing.
+VELTO_EXPORT void FreeVeltoCreateThread();
+VELTO_EXPORT uint8_t VeltoCreateThreadIsRun();
+// Counts since the thread object was made; without one, the values last read from it.
+VELTO_EXPORT int32_t GetVeltoCount();
+VELTO_EXPORT int32_t GetDsWxCount();
+VELTO_EXPORT uint8_t IsUseWx();
+VELTO_EXPORT int32_t GetRecordCount();
+
 // Function types a host resolves with dlsym.
 using GetVeltoVersionFn = void (*)(char*);
 using CheckDsPkgVersionFn = uint8_t (*)(THostContext*);
+using StartVeltoCreateThreadFn = void (*)(THostContext*, int32_t);
+using StopVeltoCreateThreadFn = void (*)();
+using FreeVeltoCreateThreadFn = void (*)();
+using VeltoCreateThreadIsRunFn = uint8_t (*)();
+using GetVeltoCountFn = int32_t (*)();
+using GetDsWxCountFn = int32_t (*)();
+using IsUseWxFn = uint8_t (*)();
+using GetRecordCountFn = int32_t (*)();

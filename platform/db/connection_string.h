@@ -7,14 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "db_api.h"
+
 namespace db {
 
-class ConnectionString {
+class DB_API ConnectionString {
 public:
     explicit ConnectionString(const std::string& text);
 
     // The value of a key; the empty text when the key is absent.
     std::string Get(const std::string& key) const;
+    // Every key with its value, in the order given (a key given twice appears twice).
+    const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
 
 private:
     std::vector<std::pair<std::string, std::string>> entries_;

@@ -10,21 +10,41 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const std::string& PlainIdentifier(const std::string& name) {
-    bool plain = !name.empty() && IsLetter(name[0]);
-    for (char c : name)
-        if (!IsLetter(c) && !IsDigit(c)) plain = false;
-    if (!plain) throw DbError("'" + name + "' is no plain identifier");
+    if (!IsPlainIdentifier(name)) throw DbError("'" + name + "' is no plain identifier");
     return name;
 }
 
+std::string QuotedText(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The check that stands for the limits of an Oracle column in a GBK database.
+std::string OracleLimitCheck(const ColumnDef& column) {
+    const std::string& name = column.name;
+    if (column.type == ColumnType::Numeric)
+        return " check (abs(" + name + ") < 1" + std::string(size_t(column.length - column.scale), '0') + ")";
+    return " check (lengthb(" + name + ") <= " + std::to_string(column.length) + ")";
+}
+
 }  // namespace
+
+bool IsPlainIdentifier(const std::string& name) {
+    bool plain = !name.empty() && IsLetter(name[0]);
+    for (char c : name)
+        if (!IsLetter(c) && !IsDigit(c)) plain = false;
+    return plain;
+}
 
 std::string Dialect::CreateTable(const TableDef& table) const {
     std::string sql = "create table " + PlainIdentifier(table.name) + " (";
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnDef& column = table.columns[i];
         sql += (i ? ", " : "") + PlainIdentifier(column.name) + " " + TypeName(column);
+        if (!column.defaultText.empty()) sql += " default " + QuotedText(column.defaultText);
         if (column.notNull) sql += " not null";
+        if (table.oracleLimits) sql += OracleLimitCheck(column);
     }
     if (!table.primaryKey.empty()) {
         sql += ", primary key (";
@@ -35,10 +55,25 @@ std::string Dialect::CreateTable(const TableDef& table) const {
     return sql + ")";
 }
 
+std::string Dialect::TablesDictionary() const {
+    return "select upper(name) as table_name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'";
+}
+
+std::string Dialect::ColumnsDictionary() const {
+    return "select upper(m.name) as tname, upper(p.name) as cname, p.cid + 1 as colno "
+           "from sqlite_master m join pragma_table_info(m.name) p "
+           "where m.type = 'table' and m.name not like 'sqlite\\_%' escape '\\'";
+}
+
+// SQLite has no truncate; a delete without a condition empties the table as fast.
+std::string Dialect::TruncateTable(const std::string& table) const { return "delete from " + table; }
+
 std::string Dialect::TypeName(const ColumnDef& column) const {
     switch (column.type) {
     case ColumnType::Varchar:
         return "varchar(" + std::to_string(column.length) + ")";
+    case ColumnType::Char:
+        return "char(" + std::to_string(column.length) + ")";
     case ColumnType::Numeric:
         break;
     }

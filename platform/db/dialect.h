@@ -9,28 +9,40 @@
 
 namespace db {
 
-enum class ColumnType { Varchar, Numeric };
+enum class ColumnType { Varchar, Numeric, Char };
 
 struct ColumnDef {
     std::string name;
     ColumnType type = ColumnType::Varchar;
-    int length = 0;   // characters of a varchar, digits of a numeric
+    int length = 0;   // characters of a text (GBK bytes under oracleLimits), digits of a numeric
     int scale = 0;    // digits after the point of a numeric
     bool notNull = false;
+    std::string defaultText;   // a text default; none when empty
 };
 
 inline ColumnDef Varchar(std::string name, int length, bool notNull = false) {
-    return {std::move(name), ColumnType::Varchar, length, 0, notNull};
+    return {std::move(name), ColumnType::Varchar, length, 0, notNull, {}};
 }
 inline ColumnDef Numeric(std::string name, int precision, int scale = 0, bool notNull = false) {
-    return {std::move(name), ColumnType::Numeric, precision, scale, notNull};
+    return {std::move(name), ColumnType::Numeric, precision, scale, notNull, {}};
+}
+// Fixed-length text.
+inline ColumnDef Char(std::string name, int length, bool notNull = false) {
+    return {std::move(name), ColumnType::Char, length, 0, notNull, {}};
 }
 
 struct TableDef {
     std::string name;
     std::vector<ColumnDef> columns;
     std::vector<std::string> primaryKey;   // column names; none when empty
+    // Refuses what an Oracle database in GBK refuses, on every engine: a text longer than
+    // its length in GBK bytes (checked with lengthb) and a number beyond its precision.
+    bool oracleLimits = false;
 };
+
+// Letters, digits and underscores, beginning with a letter or an underscore: a name that
+// may stand unquoted in a statement.
+DB_API bool IsPlainIdentifier(const std::string& name);
 
 class DB_API Dialect {
 public:
@@ -38,6 +50,20 @@ public:
     // "create table ..." for the definition; names that are no plain identifiers
     // (letters, digits, underscores) raise DbError.
     std::string CreateTable(const TableDef& table) const;
+
+    // Oracle's dictionary over the engine's catalog, names upper-cased as Oracle reports
+    // them: a select of table_name, one row per table of the schema, and one of tname,
+    // cname and colno, one row per column of those tables.
+    virtual std::string TablesDictionary() const;
+    virtual std::string ColumnsDictionary() const;
+
+    // Statements that store in a database the functions and operators of Oracle that the
+    // engine lacks; none where the driver gives them to every session. Running them again
+    // changes nothing.
+    virtual std::vector<std::string> CompatibilityStatements() const { return {}; }
+
+    // Empties a table (Oracle's "truncate table"); the name must be a plain identifier.
+    virtual std::string TruncateTable(const std::string& table) const;
 
 protected:
     virtual std::string TypeName(const ColumnDef& column) const;

@@ -3,6 +3,7 @@
 #include "ascii_case.h"
 #include "connection_string.h"
 #include "db/db_error.h"
+#include "postgres_driver.h"
 #include "sqlite_driver.h"
 
 namespace db {
@@ -16,6 +17,7 @@ struct Provider {
 
 const Provider kProviders[] = {
     {"SQLite", OpenSqliteDriver},
+    {"PostgreSQL", OpenPostgresDriver},
 };
 
 std::string KnownProviders() {

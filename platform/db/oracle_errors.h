@@ -18,6 +18,11 @@ inline std::string UniqueViolated(std::string_view native) {
 
 inline std::string NotConnected() { return "ORA-03114: not connected to ORACLE"; }
 
+// The server could not be reached, or the connection broke under a statement.
+inline std::string CommunicationLost(std::string_view native) {
+    return "ORA-03113: end-of-file on communication channel: " + std::string(native);
+}
+
 inline std::string NotAllVariablesBound(std::string_view name) {
     return "ORA-01008: not all variables bound: :" + std::string(name);
 }

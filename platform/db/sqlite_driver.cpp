@@ -72,8 +72,12 @@ public:
 
     Rows Open(const Params& params) override {
         if (sqlite3_column_count(statement_) == 0) throw DbError("The statement returns no rows");
+        std::vector<std::vector<Value>> values;
+        Step(params, [&] { values.push_back(CurrentRow()); });
+        // Named after the run: a statement the engine prepared anew after its tables
+        // changed may have other columns than at its preparation.
         Rows rows(ColumnNames());
-        Step(params, [&] { rows.Add(CurrentRow()); });
+        for (std::vector<Value>& row : values) rows.Add(std::move(row));
         return rows;
     }
 

@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "db/dialect.h"
+#include "create_velto.h"
+#include "generated_tables.h"
+#include "oracle_compatibility.h"
 #include "package_table.h"
 #include "pkg_sms_ds.h"
+#include "synonym_table.h"
+#include "template_tables.h"
 
 namespace schema {
 
@@ -22,6 +27,7 @@ std::vector<db::TableDef> PlatformTables() {
         // Oracle's one-row table, a real table on every engine.
         {"dual", {Varchar("dummy", 1)}, {}},
         PackageTable(),
+        SynonymTable(),
     };
 }
 
@@ -32,18 +38,28 @@ void InsertDemoData(db::Connection& connection) {
     connection.Execute(
         "insert into tsysparameter (c_sysname, c_class, c_item, c_value) values (:sysname, :class, :item, :value)",
         {{"sysname", "MERIDAX"}, {"class", "System"}, {"item", "DirectSaleNo"}, {"value", "1"}});
+    InsertDemoTemplates(connection);
 }
 
 }  // namespace
 
 void RegisterPackages() {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterSmsDsPackage(); });
+    std::call_once(once, [] {
+        RegisterSmsDsPackage();
+        RegisterCreateVelto();
+    });
 }
 
 void CreatePlatformDatabase(db::Connection& connection, bool withDemoData) {
-    for (const db::TableDef& table : PlatformTables()) connection.Execute(connection.dialect().CreateTable(table));
+    std::vector<db::TableDef> tables = PlatformTables();
+    for (std::vector<db::TableDef> more : {TemplateTables(), GeneratedTables()})
+        tables.insert(tables.end(), more.begin(), more.end());
+    CreateCompatibilityFunctions(connection);
+    for (const db::TableDef& table : tables) connection.Execute(connection.dialect().CreateTable(table));
+    CreateDictionaryViews(connection);
     connection.Execute("insert into dual (dummy) values ('X')");
+    InsertSynonymRows(connection);
     SetPackageDate(connection, kSmsDsPackage, kSmsDsPublishedDate);
     if (withDemoData) InsertDemoData(connection);
 }

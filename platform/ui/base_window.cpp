@@ -67,6 +67,8 @@ void BaseWindow::LoadIcon() {
 void BaseWindow::CentreOnScreen() {
     // A window that never chose its size takes the one its contents need before it is placed.
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    // The frame is known once the native window exists.
+    winId();
     const QScreen* target = screen();
     if (!target) return;
     QRect frame = frameGeometry();

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "application_window.h"
+#include "platform_color.h"
 
 namespace ui {
 
@@ -64,10 +65,10 @@ Answer DefaultMessage(const MessageRequest& r) {
 
 bool DefaultColor(uint32_t& color) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    QColor initial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    QColor chosen = QColorDialog::getColor(initial, static_cast<QWidget*>(ApplicationWindow()));
+    const QColor chosen =
+        QColorDialog::getColor(ToQColor(color), static_cast<QWidget*>(ApplicationWindow()));
     if (!chosen.isValid()) return false;
-    color = uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+    color = ToPlatformColor(chosen);
     return true;
 }
 

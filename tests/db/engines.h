@@ -1,6 +1,7 @@
 // The database engines every database test runs on, and a fixture that gives each test
-// a fresh, empty database on one of them. An engine that cannot run here (no server
-// given) reports its tests as skipped.
+// a fresh, empty database on one of them: a file for SQLite, a database created for the
+// test on the server the test command started for PostgreSQL. An engine that cannot run
+// here (no server given) reports its tests as skipped.
 //
 //   class MyTest : public dbtest::EngineTest {};
 //   TEST_P(MyTest, Something) { db::Connection conn(ConnectionString()); ... }
@@ -12,13 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "db/connection.h"
 #include "db/db_error.h"
+#include "db/dialect.h"
 #include "support/temp_dir.h"
 
 namespace dbtest {
@@ -40,6 +47,60 @@ private:
     testsupport::TempDir dir_;
 };
 
+// The server the test command started, by the connection string of a database on it
+// whose role may create databases; empty when none was given.
+inline std::string PostgresServer() {
+    const char* conn = std::getenv("VELTO_PG_CONN");
+    return conn ? conn : "";
+}
+
+// The connection string with the database of its Data Source replaced.
+inline std::string WithDatabase(const std::string& connectionString, const std::string& database) {
+    const std::string key = "Data Source=";
+    const size_t start = connectionString.find(key);
+    if (start == std::string::npos) throw db::DbError("no Data Source in the server's connection string");
+    size_t end = connectionString.find(';', start);
+    if (end == std::string::npos) end = connectionString.size();
+    const size_t slash = connectionString.rfind('/', end);
+    if (slash == std::string::npos || slash < start) throw db::DbError("no database in the Data Source");
+    return connectionString.substr(0, slash + 1) + database + connectionString.substr(end);
+}
+
+// A database of its own on the server, made for one test and dropped after it, holding
+// what the SQLite driver gives every session (the engine's compatibility functions).
+class PostgresTestDatabase : public TestDatabase {
+public:
+    PostgresTestDatabase() : admin_(PostgresServer()) {
+        static std::atomic<int> counter{0};
+        name_ = "velto_t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+        admin_.Execute("create database " + name_ + " strategy = file_copy");
+        connectionString_ = WithDatabase(PostgresServer(), name_);
+        db::Connection conn(connectionString_);
+        for (const std::string& statement : conn.dialect().CompatibilityStatements()) conn.Execute(statement);
+    }
+
+    ~PostgresTestDatabase() override {
+        // A test that restarted the server leaves the admin session broken: one more try
+        // on a new session; what still fails is left to the test command's clean-up.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                admin_.Execute("drop database if exists " + name_ + " with (force)");
+                return;
+            } catch (const db::DbError&) {
+                admin_.Close();
+            }
+        }
+    }
+
+    std::string ConnectionString() const override { return connectionString_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    db::Connection admin_;
+    std::string name_;
+    std::string connectionString_;
+};
+
 struct Engine {
     std::string name;
     std::function<std::string()> unavailableReason;   // empty when it can run here
@@ -49,6 +110,13 @@ struct Engine {
 inline const std::vector<Engine>& Engines() {
     static const std::vector<Engine> engines = {
         {"SQLite", [] { return std::string(); }, [] { return std::make_unique<SqliteTestDatabase>(); }},
+        {"PostgreSQL",
+         [] {
+             return PostgresServer().empty()
+                        ? std::string("no PostgreSQL server given (VELTO_PG_CONN); scripts/run-tests.sh starts one")
+                        : std::string();
+         },
+         [] { return std::make_unique<PostgresTestDatabase>(); }},
     };
     return engines;
 }
@@ -67,6 +135,21 @@ protected:
 
 private:
     std::unique_ptr<TestDatabase> database_;
+};
+
+// For what only the server engine has: a fresh database on the test command's server,
+// or the test reported as skipped.
+class PostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PostgresServer().empty()) GTEST_SKIP() << "no PostgreSQL server given (VELTO_PG_CONN)";
+        database_ = std::make_unique<PostgresTestDatabase>();
+    }
+
+    std::string ConnectionString() const { return database_->ConnectionString(); }
+
+private:
+    std::unique_ptr<PostgresTestDatabase> database_;
 };
 
 // The message of the DbError an action raises; "(no error)" when it raises none.

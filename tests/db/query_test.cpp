@@ -221,6 +221,85 @@ TEST_P(QueryTest, DialectRefusesNamesThatAreNoPlainIdentifiers) {
     EXPECT_THROW(conn_.dialect().CreateTable({"t_ok", {db::Varchar("c-x", 1)}, {}}), db::DbError);
 }
 
+// A text comes back byte for byte, whatever it holds, and finds its row by equality.
+TEST_P(QueryTest, TextsComeBackAsTheyWereBound) {
+    const std::string texts[] = {
+        "O'Brien", "'; drop table t_value; --", "50% _off_", "back\\slash", "two\r\nlines", " ", "  padded  ",
+        "007", "1e5", "直销短信接口表", "€ and 😀", std::string(100, 'x'), "tab\there",
+    };
+    int64_t id = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        conn_.Execute("insert into t_value (l_id, c_text) values (:id, :text)", {{"id", ++id}, {"text", text}});
+        db::Rows rows = conn_.Select("select l_id, c_text from t_value where c_text = :text", {{"text", text}});
+        ASSERT_EQ(rows.Count(), 1u);
+        EXPECT_EQ(rows.Row(0)[0].AsInteger(), id);
+        EXPECT_EQ(rows.Row(0)[1].kind(), db::Value::Kind::Text);
+        EXPECT_EQ(rows.Row(0)[1].AsString(), text);
+    }
+    EXPECT_EQ(conn_.Select("select l_id from t_value").Count(), std::size(texts));
+}
+
+struct NumberCase {
+    const char* name;
+    db::Value bound;
+    const char* column;
+    std::string text;   // as the field reads as text
+    int64_t integer;
+    double number;
+};
+
+// Numbers as the system reads them back: exact integers, decimals in their shortest
+// form (as the original's database gives them), and numbers bound into text columns.
+TEST_P(QueryTest, NumbersComeBackExactlyAndInTheirShortestForm) {
+    const NumberCase cases[] = {
+        {"integer", 42, "l_number", "42", 42, 42},
+        {"negative integer", -7, "l_number", "-7", -7, -7},
+        {"eighteen digits", int64_t(999999999999999999), "l_number", "999999999999999999", 999999999999999999, 1e18},
+        {"zero", 0, "l_number", "0", 0, 0},
+        {"decimal", 12.75, "f_amount", "12.75", 13, 12.75},
+        {"small decimal", 0.1, "f_amount", "0.1", 0, 0.1},
+        {"negative decimal", -0.25, "f_amount", "-0.25", 0, -0.25},
+        {"four places", 1234.5678, "f_amount", "1234.5678", 1235, 1234.5678},
+        {"whole amount", 12.0, "f_amount", "12", 12, 12},
+        {"integer into a text column", 42, "c_text", "42", 42, 42},
+        {"text of a number into a numeric column", "2.75", "f_amount", "2.75", 3, 2.75},
+    };
+    int64_t id = 0;
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn_.Execute(std::string("insert into t_value (l_id, ") + c.column + ") values (:id, :value)",
+                      {{"id", ++id}, {"value", c.bound}});
+        db::Rows rows = conn_.Select(std::string("select ") + c.column + " from t_value where l_id = :id", {{"id", id}});
+        ASSERT_EQ(rows.Count(), 1u);
+        const db::Value& read = rows.Row(0)[0];
+        EXPECT_EQ(read.AsString(), c.text);
+        EXPECT_EQ(read.AsInteger(), c.integer);
+        EXPECT_DOUBLE_EQ(read.AsFloat(), c.number);
+    }
+}
+
+TEST_P(QueryTest, AggregatesAndExpressionsReadAsNumbers) {
+    db::Rows empty = conn_.Select("select count(*) as n, sum(f_amount) as total, max(c_text) as top from t_value");
+    ASSERT_EQ(empty.Count(), 1u);
+    EXPECT_EQ(empty.Row(0)[0].AsInteger(), 0);
+    EXPECT_TRUE(empty.Row(0)[1].IsNull());
+    EXPECT_TRUE(empty.Row(0)[2].IsNull());
+
+    int64_t id = 0;
+    for (double amount : {1.25, 2.5, 3.0})
+        conn_.Execute("insert into t_value (l_id, c_text, l_number, f_amount) values (:id, :text, :id, :amount)",
+                      {{"id", ++id}, {"text", "t" + std::to_string(id)}, {"amount", amount}});
+    db::Rows rows = conn_.Select(
+        "select count(*) as n, sum(f_amount) as total, max(c_text) as top, max(l_number) + 1 as next_id from t_value");
+    EXPECT_EQ(rows.Row(0)[0].AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(rows.Row(0)[1].AsFloat(), 6.75);
+    EXPECT_EQ(rows.Row(0)[1].AsString(), "6.75");
+    EXPECT_EQ(rows.Row(0)[2].AsString(), "t3");
+    EXPECT_EQ(rows.Row(0)[3].AsInteger(), 4);
+    EXPECT_EQ(rows.Row(0)[3].AsString(), "4");
+}
+
 INSTANTIATE_ON_ENGINES(QueryTest);
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(GridCfgTest, AMissingValueElementCannotBeRead) {
 
 TEST_F(GridCfgTest, AMissingOrBrokenFileCannotBeOpened) {
     EXPECT_THROW(TGridCfg((dir_ / "DsGridConfig.xml").string()), GridCfgError);
-    for (const std::string broken : {std::string(""), std::string("<DBGRIDS><DBGRID id=\"a\"></DBGRIDS>"),
+    for (const std::string& broken : {std::string(""), std::string("<DBGRIDS><DBGRID id=\"a\"></DBGRIDS>"),
                                      std::string("not xml at all"), Layout("") + "<DBGRIDS/>"}) {
         SCOPED_TRACE(broken);
         EXPECT_THROW(TGridCfg(Write(broken)), GridCfgError);

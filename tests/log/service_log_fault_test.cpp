@@ -82,6 +82,26 @@ TEST_F(ServiceLogTest, FileInAReadOnlyFolderIsReportedOnTheQueue) {
     });
 }
 
+TEST_F(ServiceLogTest, RollOverWhoseMoveIsRefusedKeepsWritingToTheCurrentFile) {
+    file.KeepCurrentName = true;
+    file.MaxLines = 1;
+    file.LineCount = 1;  // the next line rolls over
+    fs::create_directory(file.Dir);
+    const fs::path current = fs::path(file.Dir) / "Orvane.log";
+    testsupport::WriteFile(current, "kept\r\n");
+    fs::permissions(current, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    // A folder the logger may not change: the move to the archive name is refused for
+    // another reason than an existing archive.
+    fs::permissions(file.Dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    RUN_UNPRIVILEGED([this] {
+        servicelog::LogToFile(&log, "next");
+        return Files() == std::vector<std::string>{"Orvane.log"} && Read("Orvane.log") == "kept\r\n" + FileLine("next") &&
+               !file.Failed && file.Handle >= 0 && file.LineCount == 1;
+    });
+}
+
 TEST_F(ServiceLogTest, FileHeldByAnotherOpenerCountsAsFailedUntilTheNextRollOver) {
     file.Daily = true;
     file.KeepCurrentName = true;

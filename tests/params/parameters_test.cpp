@@ -2,33 +2,38 @@
 
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "db/engines.h"
 #include "schema/platform_schema.h"
 #include "shared/db_mgr.h"
 #include "shared/sys_parameter.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class Parameters : public ::testing::Test {
+class Parameters : public dbtest::EngineTest {
 protected:
     void SetUp() override {
-        schema::CreatePlatformDatabase(conn, false);
-        conn.Execute("delete from tsysparameter");
-        conn.Execute("delete from tsms_parameter");
-        conn.Execute("insert into tsysparameter (c_sysname, c_class, c_item, c_value) "
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        cs = ConnectionString();
+        connection = std::make_unique<db::Connection>(cs);
+        schema::CreatePlatformDatabase(conn(), false);
+        conn().Execute("delete from tsysparameter");
+        conn().Execute("delete from tsms_parameter");
+        conn().Execute("insert into tsysparameter (c_sysname, c_class, c_item, c_value) "
                      "values ('MERIDAX', 'System', 'DirectSaleNo', '  直销01 \t')");
-        conn.Execute("insert into tsms_parameter (c_item, c_value) values ('SegmentDBPwd', null)");
-        conn.Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialNo', '42 ')");
+        conn().Execute("insert into tsms_parameter (c_item, c_value) values ('SegmentDBPwd', null)");
+        conn().Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialNo', '42 ')");
     }
 
-    testsupport::TempDir dir;
-    std::string cs = "Provider=SQLite;Data Source=" + (dir / "platform.db").string();
-    db::Connection conn{cs};
+    db::Connection& conn() { return *connection; }
+
+    std::string cs;
+    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace
 
-TEST_F(Parameters, SysParameterIgnoresCaseAndTrims) {
+TEST_P(Parameters, SysParameterIgnoresCaseAndTrims) {
     std::string value = "stale";
     velto::GetSysParameter(cs, "meridax", "SYSTEM", "directsaleno", value);
     EXPECT_EQ(value, "直销01");
@@ -36,11 +41,11 @@ TEST_F(Parameters, SysParameterIgnoresCaseAndTrims) {
     EXPECT_EQ(value, "");
 }
 
-TEST_F(Parameters, SysParameterErrorsReachTheCallerWithAnEmptyValue) {
+TEST_P(Parameters, SysParameterErrorsReachTheCallerWithAnEmptyValue) {
     std::string value = "stale";
     EXPECT_THROW(velto::GetSysParameter("1", "MERIDAX", "System", "DirectSaleNo", value), db::DbError);
     EXPECT_EQ(value, "");
-    conn.Execute("drop table tsysparameter");
+    conn().Execute("drop table tsysparameter");
     value = "stale";
     try {
         velto::GetSysParameter(cs, "MERIDAX", "System", "DirectSaleNo", value);
@@ -51,7 +56,7 @@ TEST_F(Parameters, SysParameterErrorsReachTheCallerWithAnEmptyValue) {
     EXPECT_EQ(value, "");
 }
 
-TEST_F(Parameters, SmsParameterAsStoredOrTheDefault) {
+TEST_P(Parameters, SmsParameterAsStoredOrTheDefault) {
     struct Case {
         const char* item;
         const char* expected;
@@ -63,13 +68,15 @@ TEST_F(Parameters, SmsParameterAsStoredOrTheDefault) {
     };
     for (const auto& c : cases) {
         std::string value;
-        TDBMgr::GetSmsParameter(conn, c.item, "default", value);
+        TDBMgr::GetSmsParameter(conn(), c.item, "default", value);
         EXPECT_EQ(value, c.expected) << c.item;
     }
 }
 
-TEST_F(Parameters, SmsParameterStatementErrorsReachTheCaller) {
-    conn.Execute("drop table tsms_parameter");
+TEST_P(Parameters, SmsParameterStatementErrorsReachTheCaller) {
+    conn().Execute("drop table tsms_parameter");
     std::string value;
-    EXPECT_THROW(TDBMgr::GetSmsParameter(conn, "SegmentDBPwd", "0", value), db::DbError);
+    EXPECT_THROW(TDBMgr::GetSmsParameter(conn(), "SegmentDBPwd", "0", value), db::DbError);
 }
+
+INSTANTIATE_ON_ENGINES(Parameters);

@@ -3,59 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTextCursor>
-#include <functional>
-#include <memory>
 
 #include "shared/string_mgr.h"
+#include "support/six_edits.h"
 #include "support/ui_driver.h"
 #include "ui/edit_controls.h"
 
 namespace {
 
-// One guarded control with its text, its change signal and its key events, whatever Qt
-// widget stands behind it.
-struct Guarded {
-    std::unique_ptr<QWidget> control;
-    std::function<QString()> text;
-    std::function<void(const QString&)> setText;
-    std::function<void(std::function<void()>)> onChange;
-    std::function<void(ui::KeyPressHandler)> setKeyPress;
-    QWidget* keyTarget = nullptr;
-};
-
-template <class Edit>
-Guarded LineEdit() {
-    auto* edit = new Edit;
-    return {std::unique_ptr<QWidget>(edit), [edit] { return edit->text(); },
-            [edit](const QString& t) { edit->setText(t); },
-            [edit](std::function<void()> f) { QObject::connect(edit, &QLineEdit::textChanged, f); },
-            [edit](ui::KeyPressHandler h) { edit->OnKeyPress = std::move(h); }, edit};
-}
-
-template <class Edit>
-Guarded DocumentEdit() {
-    auto* edit = new Edit;
-    return {std::unique_ptr<QWidget>(edit), [edit] { return edit->toPlainText(); },
-            [edit](const QString& t) { edit->setPlainText(t); },
-            [edit](std::function<void()> f) { QObject::connect(edit, &Edit::textChanged, f); },
-            [edit](ui::KeyPressHandler h) { edit->OnKeyPress = std::move(h); }, edit};
-}
-
-Guarded SpinEdit() {
-    auto* spin = new ui::TSeSkinSpinEdit;
-    QLineEdit* editor = spin->Editor();
-    return {std::unique_ptr<QWidget>(spin), [editor] { return editor->text(); },
-            [editor](const QString& t) { editor->setText(t); },
-            [editor](std::function<void()> f) { QObject::connect(editor, &QLineEdit::textChanged, f); },
-            [spin](ui::KeyPressHandler h) { spin->OnKeyPress = std::move(h); }, spin};
-}
-
-struct Kind {
-    const char* name;
-    Guarded (*make)();
-};
-
-class QuoteGuard : public ::testing::TestWithParam<Kind> {
+class QuoteGuard : public ::testing::TestWithParam<testsupport::EditKind> {
 protected:
     // Binds both guards as the windows do, counting the changes the control reports.
     void SetUp() override {
@@ -65,10 +21,10 @@ protected:
             ++changes;
             TStringMgr::StripQuotes(control);
         });
-        g.setKeyPress(TStringMgr::BlockQuoteKey);
+        *g.onKeyPress = TStringMgr::BlockQuoteKey;
     }
 
-    Guarded g;
+    testsupport::EditUnderTest g;
     int changes = 0;
 };
 
@@ -101,15 +57,8 @@ TEST_P(QuoteGuard, StripsAQuotePastedFromTheClipboard) {
     if (std::string(GetParam().name) != "TSeSkinSpinEdit") EXPECT_EQ(g.text(), "12");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SixClasses, QuoteGuard,
-    ::testing::Values(Kind{"TFlatEdit", &LineEdit<ui::TFlatEdit>},
-                      Kind{"TRichEdit", &DocumentEdit<ui::TRichEdit>},
-                      Kind{"TFlatMemo", &DocumentEdit<ui::TFlatMemo>},
-                      Kind{"TSeSkinMemo", &DocumentEdit<ui::TSeSkinMemo>},
-                      Kind{"TSeSkinSpinEdit", &SpinEdit},
-                      Kind{"TSeSkinEdit", &LineEdit<ui::TSeSkinEdit>}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SixClasses, QuoteGuard, ::testing::ValuesIn(testsupport::SixEdits()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DerivedEdit : public ui::TFlatEdit {};
 

@@ -1,0 +1,321 @@
+#include "engine/ds_table_copy.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "db/ascii_case.h"
+#include "db/db_error.h"
+#include "db/dialect.h"
+#include "db/query.h"
+#include "engine/ds_column_probe.h"
+#include "shared/db_error_type.h"
+#include "shared/db_mgr.h"
+#include "shared/reconnect.h"
+#include "shared/service_log.h"
+#include "shared/text_trim.h"
+
+namespace engine {
+
+namespace {
+
+// A row that keeps failing on a lost connection is given up after this many tries.
+constexpr int kMaxAttempts = 3;
+
+enum class ValueKind { Integer, Text, TwoDecimals, FourDecimals };
+
+struct CopyColumn {
+    const char* name;
+    ValueKind kind;
+};
+
+std::vector<CopyColumn> TextColumns(std::initializer_list<const char*> names) {
+    std::vector<CopyColumn> columns;
+    for (const char* name : names) columns.push_back({name, ValueKind::Text});
+    return columns;
+}
+
+std::vector<CopyColumn> Concat(std::initializer_list<std::vector<CopyColumn>> parts) {
+    std::vector<CopyColumn> columns;
+    for (const auto& part : parts) columns.insert(columns.end(), part.begin(), part.end());
+    return columns;
+}
+
+const std::vector<CopyColumn>& BusinFlagColumns() {
+    static const std::vector<CopyColumn> columns = TextColumns(
+        {"C_FLAG", "C_REQCODE", "C_CFMCODE", "C_INTERFACEREQCODE", "C_INTERFACECFMCODE", "VC_REQNAME", "VC_CFMNAME"});
+    return columns;
+}
+
+const std::vector<CopyColumn>& DictionaryColumns() {
+    static const std::vector<CopyColumn> columns = Concat(
+        {{{"L_KEYNO", ValueKind::Integer}}, TextColumns({"C_KEYVALUE", "C_CAPTION", "C_MODIFY", "C_MEMO"})});
+    return columns;
+}
+
+// The 69 columns in the order of the insert; the first 54 are selected by name, the rest
+// come through the probe's fragments.
+const std::vector<CopyColumn>& SendColumns() {
+    using K = ValueKind;
+    static const std::vector<CopyColumn> columns = Concat({
+        {{"N_SERIAL", K::Integer}},
+        TextColumns({"C_MOBILE", "C_CONTENT", "C_STATUS", "C_SYSNAME", "C_TRUST", "VC_FUNDACCO", "VC_TRADEACCO",
+                     "VC_REQUESTNO", "C_BUSINFLAG", "C_CAPITALMODE", "VC_FUNDCODE", "C_SHARETYPE"}),
+        {{"EN_BALANCE", K::TwoDecimals}, {"EN_SHARE", K::TwoDecimals}, {"EN_DISCOUNT", K::FourDecimals}},
+        TextColumns({"VC_NEWPWD",        "VC_REQUESTDATE", "VC_REQUESTTIME",   "VC_NETNO",      "VC_CENTERNO",
+                     "VC_MACHINEDATE",   "VC_ERRORCODE",   "VC_ERRORMSG",      "C_STATE",       "C_EXCEEDFLAG",
+                     "VC_OTHERFUNDCODE", "C_OTHERSHARETYPE", "C_DIVIDENDMETHOD", "VC_BEGINDATE", "VC_FIXDAY",
+                     "VC_CYCLE",         "C_FUNCTIONNO",   "VC_MOBILENO",      "VC_EMAIL",      "VC_BANKNAME",
+                     "VC_BANKACCO",      "VC_NAMEINBANK",  "VC_CONFIRMNO",     "C_CONFIRMFLAG", "VC_ERRORCAUSE",
+                     "VC_ACCONAME",      "VC_PHONE",       "C_CUSTTYPE",       "VC_ORIGINNO",   "C_ORIGINFLAG",
+                     "C_CYCLEUNIT",      "VC_ENDDATE"}),
+        {{"EN_SCALBALANCE1", K::TwoDecimals}, {"EN_SCALBALANCE2", K::TwoDecimals}, {"EN_SCALBALANCE3", K::TwoDecimals}},
+        TextColumns({"C_SEX", "VC_SYSDATE", "VC_TIPIDVALIDATE", "VC_DICBANKNAME", "c_bankno", "vc_paymentbankacco",
+                     "vc_dicpaymentbankname", "en_nav", "vc_confirmdate", "vc_reservationcode", "c_identitytype",
+                     "vc_identityno"}),
+        {{"F_REPAYCAPITAL", K::TwoDecimals}, {"F_PAYREALBALANCE", K::TwoDecimals}},
+        TextColumns({"C_SYSTARTDATE", "C_SYENDDATE"}),
+        {{"F_INTEREST", K::TwoDecimals}, {"vc_hopedate", K::Text}},
+    });
+    return columns;
+}
+constexpr size_t kSendColumnsByName = 54;
+
+double Rounded(double value, double scale) { return std::round(value * scale) / scale; }
+
+db::Value LocalValue(const db::Value& field, ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Integer:
+        return field.AsInteger();
+    case ValueKind::TwoDecimals:
+        return Rounded(field.AsFloat(), 100);
+    case ValueKind::FourDecimals:
+        return Rounded(field.AsFloat(), 10000);
+    case ValueKind::Text:
+        break;
+    }
+    return field.AsString();
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
+    return text;
+}
+
+std::string InsertSql(const std::string& table, const std::vector<CopyColumn>& columns) {
+    std::string names, values;
+    for (const CopyColumn& column : columns) {
+        names += (names.empty() ? "(" : ", ") + std::string(column.name);
+        values += (values.empty() ? "(:" : ", :") + std::string(column.name);
+    }
+    return Lines({"insert into  " + table, names + ")", "values ", values + ")"});
+}
+
+std::string SendSourceSql(int lastSerial) {
+    std::string byName;
+    for (size_t i = 0; i < kSendColumnsByName; ++i) byName += (i ? ", " : "") + std::string(SendColumns()[i].name);
+    const DsSendFragments& f = DsSendColumnFragments();
+    return Lines({"select ", byName, f.DicBankName, f.BankNo, f.PaymentBankAcco, f.DicPaymentBankName,
+                              f.Nav, f.ConfirmDate, f.ReservationCode, f.IdentityType, f.IdentityNo, f.RepayCapital,
+                              f.HopeDate, "from tsmssend ", "where N_SERIAL > " + std::to_string(lastSerial),
+                              "order by N_SERIAL"});
+}
+
+// DsDataMaxSerialNo as a 32-bit integer; any other text raises.
+int LastSerialTaken(db::Connection& csConn) {
+    std::string stored;
+    TDBMgr::GetSmsParameter(csConn, "DsDataMaxSerialNo", "0", stored);
+    const std::string text = velto::TrimBlanksAndControls(stored);
+    const int64_t value = db::Value(text).AsInteger();
+    if (value < INT32_MIN || value > INT32_MAX) throw db::DbError("'" + text + "' is not a valid integer value");
+    return int(value);
+}
+
+// One call of the copy: its connections, switches and the three queries it holds to the end.
+class TableCopy {
+public:
+    TableCopy(THostContext* host, db::Connection& dsConn, db::Connection& csConn, const std::string& localTable,
+              bool reportErrors, const std::function<bool()>& stopRequested)
+        : log_(host ? host->ServiceLog : nullptr), dsConn_(dsConn), csConn_(csConn), localTable_(localTable),
+          reportErrors_(reportErrors), stopRequested_(stopRequested), kf_(&csConn), exists_(&csConn) {}
+
+    // TBUSINFLAG and TDICTIONARY: emptied, then filled with every source row.
+    bool Refill(const std::string& sourceSql, const std::vector<CopyColumn>& columns, const std::string& readErrorHead,
+                bool showReadError, const std::string& insertErrorHead) {
+        const std::string truncate = csConn_.dialect().TruncateTable(localTable_);
+        try {
+            kf_.SetSQL(truncate);
+            kf_.ExecSQL();
+        } catch (const std::exception& e) {
+            servicelog::LogToFile(log_, "删除表" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + truncate);
+            return false;
+        }
+        if (!ReadSource(sourceSql, [&](const std::string& message) {
+                if (TDBErrorType::IsConnectionLost(message)) ReconnectDatabase(2);
+                const std::string line = readErrorHead + message + "，sql是：" + sourceSql;
+                if (showReadError) servicelog::LogInfo(log_, line);
+                servicelog::LogToFile(log_, line);
+            }))
+            return false;
+        const std::vector<int> fields = FieldIndexes(columns);
+        kf_.SetSQL(InsertSql(localTable_, columns));
+        for (ds_.First(); !ds_.Eof(); ds_.Next()) {
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    Insert(columns, fields);
+                    break;
+                } catch (const std::exception& e) {
+                    if (!TryAgain(insertErrorHead + e.what() + "，sql是：" + kf_.SQL(), e, attempt)) break;
+                }
+            }
+            if (ended_) return false;
+        }
+        return true;
+    }
+
+    // TSMSSEND: the rows above DsDataMaxSerialNo that the local table does not hold yet.
+    bool AddNewSendRows() {
+        const std::string sourceSql = SendSourceSql(LastSerialTaken(csConn_));
+        if (!ReadSource(sourceSql, [&](const std::string& message) {
+                if (TDBErrorType::IsConnectionLost(message)) {
+                    if (reportErrors_) servicelog::LogAlert(log_, "直销短信处理线程同直销数据库连接断开：" + message);
+                    ReconnectDatabase(2);
+                } else if (reportErrors_) {
+                    servicelog::LogAlert(log_, "直销短信处理线程从直销库获取tsmssend数据时出错: " + message);
+                    servicelog::LogToFile(log_, sourceSql);
+                }
+            }))
+            return false;
+        const std::vector<CopyColumn>& columns = SendColumns();
+        const std::vector<int> fields = FieldIndexes(columns);
+        const int serialField = fields[0];
+        exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
+        kf_.SetSQL(InsertSql(localTable_, columns));
+        for (ds_.First(); !ds_.Eof(); ds_.Next()) {
+            for (int attempt = 1;; ++attempt) {
+                // Also after a reconnection: the lost insert may have reached the table.
+                exists_.SetParam("N_SERIAL", ds_.Field(size_t(serialField)).AsInteger());
+                exists_.Open();
+                if (!exists_.Eof()) break;
+                try {
+                    Insert(columns, fields);
+                    break;
+                } catch (const std::exception& e) {
+                    const std::string line =
+                        "插入" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + kf_.SQL();
+                    if (!TryAgain(line, e, attempt)) break;
+                }
+            }
+            if (ended_) return false;
+        }
+        return true;
+    }
+
+private:
+    // Opens the source statement on DsConn and keeps its rows detached from it.
+    template <typename OnError>
+    bool ReadSource(const std::string& sql, OnError onError) {
+        ds_.SetConnection(&dsConn_);
+        try {
+            ds_.SetSQL(sql);
+            ds_.Open();
+            ds_.Detach();
+            return true;
+        } catch (const std::exception& e) {
+            ds_.Detach();
+            onError(e.what());
+            return false;
+        }
+    }
+
+    // Where each column stands in the source rows; a missing one raises like a missing field.
+    std::vector<int> FieldIndexes(const std::vector<CopyColumn>& columns) const {
+        std::vector<int> fields;
+        for (const CopyColumn& column : columns) {
+            const int index = ds_.AllRows().ColumnIndex(column.name);
+            if (index < 0) throw db::DbError(std::string("Field '") + column.name + "' not found");
+            fields.push_back(index);
+        }
+        return fields;
+    }
+
+    void Insert(const std::vector<CopyColumn>& columns, const std::vector<int>& fields) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            kf_.SetParam(columns[i].name, LocalValue(ds_.Field(size_t(fields[i])), columns[i].kind));
+        kf_.ExecSQL();
+    }
+
+    // After a failed insert: logs it and, on a lost connection, reconnects CsConn. True when
+    // the row is to be tried again; ended_ when the copy must stop.
+    bool TryAgain(const std::string& line, const std::exception& error, int attempt) {
+        servicelog::LogToFile(log_, line);
+        if (!TDBErrorType::IsConnectionLost(error.what())) return false;
+        if ((stopRequested_ && stopRequested_()) || !ReconnectDatabase(1)) {
+            ended_ = true;
+            return false;
+        }
+        return attempt < kMaxAttempts;
+    }
+
+    // 1: CsConn, the customer-service (platform) database; 2: DsConn, the direct-sales database.
+    bool ReconnectDatabase(int which) {
+        db::Connection& target = which == 1 ? csConn_ : dsConn_;
+        const char* database = which == 1 ? "客服数据库" : "直销数据库";
+        if (reportErrors_) servicelog::LogInfo(log_, std::string("直销短信处理线程开始重连") + database + "...");
+        try {
+            velto::ReconnectConnection(target, {{}, velto::ReconnectProof::OwnQuery});
+            if (reportErrors_) servicelog::LogAlert(log_, std::string("直销短信处理线程连接") + database + "成功！");
+            return true;
+        } catch (const std::exception& e) {
+            if (reportErrors_)
+                servicelog::LogAlert(log_, std::string("直销短信处理线程连接") + database + "失败：" + e.what());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+        }
+    }
+
+    TServiceLog* log_;
+    db::Connection& dsConn_;
+    db::Connection& csConn_;
+    const std::string& localTable_;
+    const bool reportErrors_;
+    const std::function<bool()>& stopRequested_;
+    db::Query kf_;       // truncation and inserts
+    db::Query exists_;   // existence tests
+    db::Query ds_;       // source rows
+    bool ended_ = false;
+};
+
+}  // namespace
+
+bool ImportDsTable(THostContext* Host, db::Connection& DsConn, const std::string& TableName, db::Connection& CsConn,
+                   const std::string& LocalTable, bool WholeDictionary, bool ReportErrors,
+                   const std::function<bool()>& StopRequested) {
+    const std::string table = db::ToUpperAscii(TableName);
+    if (table != "TBUSINFLAG" && table != "TDICTIONARY" && table != "TSMSSEND") return true;
+    TServiceLog* log = Host ? Host->ServiceLog : nullptr;
+    if (!db::IsPlainIdentifier(LocalTable)) {
+        servicelog::LogToFile(log, "本地表名" + LocalTable + "不是合法的表名，只能由字母、数字和下划线组成");
+        return false;
+    }
+    TableCopy copy(Host, DsConn, CsConn, LocalTable, ReportErrors, StopRequested);
+    if (table == "TBUSINFLAG")
+        return copy.Refill("select C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, C_INTERFACECFMCODE, VC_REQNAME, "
+                           "VC_CFMNAME from tbusinflag",
+                           BusinFlagColumns(), "从直销库导入tbusinflag数据时出错，原因是", true,
+                           "插入TBUSINFLAG数据时出错，原因是");
+    if (table == "TDICTIONARY")
+        return copy.Refill(WholeDictionary
+                               ? "select L_KEYNO, C_KEYVALUE, C_CAPTION, C_MODIFY, C_MEMO from tdictionary"
+                               : "select L_KEYNO, C_KEYVALUE, C_CAPTION, C_MODIFY, C_MEMO from tdictionary "
+                                 "where l_keyno in (1003,1013)",
+                           DictionaryColumns(), "从直销库导入tdictionary数据时出错，原因是", false,
+                           "插入tdictionary数据时出错，原因是");
+    return copy.AddNewSendRows();
+}
+
+}  // namespace engine

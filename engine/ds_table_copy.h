@@ -1,0 +1,29 @@
+// The copy of a direct-sales table from the direct-sales database into its local copy on
+// the platform database: TBUSINFLAG and TDICTIONARY are emptied and filled anew, TSMSSEND
+// gains the rows above DsDataMaxSerialNo that it does not hold yet. Runs in the caller's
+// thread on the caller's connections, one statement at a time, each committing by itself.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "db/connection.h"
+#include "velto/host_context.h"
+
+namespace engine {
+
+// TableName is matched after upper-casing; any other name copies nothing and gives true.
+// LocalTable must be a plain identifier (otherwise one log-file line and false, no statement).
+// WholeDictionary: every TDICTIONARY row instead of the keys 1003 and 1013. ReportErrors gates
+// the lines of a failed TSMSSEND source read and of the reconnections.
+// False when the local table cannot be emptied, the source cannot be read, a reconnection
+// fails or a stop request cuts a retry short; true once the rows have been tried (a failed
+// row is logged and skipped; after a lost connection it is tried again, three times at most).
+// For TSMSSEND, CheckDsSendColumns must have run: its fragments complete the source
+// statement. An error of the DsDataMaxSerialNo read or conversion or of an existence test
+// raises db::DbError.
+bool ImportDsTable(THostContext* Host, db::Connection& DsConn, const std::string& TableName, db::Connection& CsConn,
+                   const std::string& LocalTable, bool WholeDictionary, bool ReportErrors,
+                   const std::function<bool()>& StopRequested = {});
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The host's main window: the service log's display queue as the platform shows it (alerts
+// red, progress green), the engine's counters, and one button for each window the library
+// exports. Exports the loaded library lacks show "-" or a disabled button.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class HostRecords;
+class QLabel;
+class QListWidget;
+class VeltoLibrary;
+
+class HostMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    HostMainWindow(HostRecords& host, const VeltoLibrary& library, QWidget* parent = nullptr);
+
+    // Moves the queued log lines into the list and reads the counters again; the window
+    // does so every kRefreshMs by itself.
+    void Refresh();
+
+    static constexpr int kRefreshMs = 500;
+    // The oldest lines leave the list beyond this many, so a long-running host stays small.
+    static constexpr int kMaxLogLines = 5000;
+
+private:
+    struct Counter {
+        QLabel* value;
+        std::function<QString()> read;  // "-" when the library lacks the export
+    };
+
+    QWidget* BuildCounters();
+    QWidget* BuildWindowButtons();
+    void TakeLogLines();
+
+    HostRecords& host_;
+    const VeltoLibrary& library_;
+    QListWidget* logList_ = nullptr;
+    std::vector<Counter> counters_;
+    QTimer refreshTimer_;
+};

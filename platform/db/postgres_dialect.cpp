@@ -1,0 +1,22 @@
+#include "postgres_dialect.h"
+
+#include "postgres_functions.h"
+
+namespace db {
+
+// Unquoted names fold to lower case on PostgreSQL; Oracle reports them in upper case.
+std::string PostgresDialect::TablesDictionary() const {
+    return "select upper(table_name) as table_name from information_schema.tables "
+           "where table_schema = current_schema() and table_type = 'BASE TABLE'";
+}
+
+std::string PostgresDialect::ColumnsDictionary() const {
+    return "select upper(c.table_name) as tname, upper(c.column_name) as cname, c.ordinal_position as colno "
+           "from information_schema.columns c join information_schema.tables t "
+           "on t.table_schema = c.table_schema and t.table_name = c.table_name "
+           "where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'";
+}
+
+std::vector<std::string> PostgresDialect::CompatibilityStatements() const { return PostgresCompatibilityStatements(); }
+
+}  // namespace db

@@ -1,0 +1,316 @@
+#include "postgres_driver.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <map>
+
+#include "ascii_case.h"
+#include "db/db_error.h"
+#include "oracle_errors.h"
+#include "postgres_conninfo.h"
+#include "postgres_dialect.h"
+#include "postgres_errors.h"
+#include "postgres_sql.h"
+
+namespace db {
+
+namespace {
+
+// Type numbers of the server's built-in types (pg_type.oid).
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700;
+
+// Prepared statements kept per session; the least used beyond this are released.
+constexpr size_t kPreparedLimit = 256;
+
+constexpr char kStatementSavepoint[] = "velto_statement";
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+struct PreparedStatement {
+    std::string name;
+    int columns = 0;
+    uint64_t lastUse = 0;
+};
+
+// A plan the server cached before the tables changed under it; prepared anew once.
+struct StalePlan {};
+
+bool IsStalePlan(const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* message = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return state && message && std::string_view(state) == "0A000" && std::string_view(message).starts_with("cached plan");
+}
+
+// The handle outlives the driver while statements prepared on it still exist, so that
+// freeing them stays safe; a closed session has no handle.
+struct Session {
+    PGconn* handle = nullptr;
+    bool broken = false;   // marked by a test
+    bool lost = false;     // found broken by the server or the network
+    bool inTransaction = false;
+    std::map<std::string, PreparedStatement> prepared;   // by statement text
+    uint64_t uses = 0;
+    uint64_t lastName = 0;
+
+    ~Session() { Close(); }
+
+    void Close() {
+        if (handle) PQfinish(handle);
+        handle = nullptr;
+        prepared.clear();
+    }
+
+    PGconn* Usable() const {
+        if (!handle) throw DbError("Operation is not allowed when the object is closed.");
+        if (broken || lost) throw DbError(oracle::NotConnected());
+        return handle;
+    }
+
+    DbError Failure(const PGresult* result) {
+        DbError error = PostgresCommandError(handle, result);
+        if (PQstatus(handle) == CONNECTION_BAD) lost = true;
+        return error;
+    }
+
+    // The result, when its status is the one expected.
+    Result Checked(PGresult* raw, ExecStatusType expected) {
+        Result result(raw);
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status == expected || (expected == PGRES_TUPLES_OK && status == PGRES_COMMAND_OK)) return result;
+        if (IsStalePlan(result.get())) throw StalePlan{};
+        throw Failure(result.get());
+    }
+
+    void Command(const std::string& sql) { Checked(PQexec(Usable(), sql.c_str()), PGRES_COMMAND_OK); }
+
+    const PreparedStatement& Prepared(const std::string& sql) {
+        PGconn* connection = Usable();
+        auto found = prepared.find(sql);
+        if (found == prepared.end()) {
+            if (prepared.size() >= kPreparedLimit) ReleaseLeastUsed();
+            PreparedStatement statement{"velto_" + std::to_string(++lastName)};
+            Checked(PQprepare(connection, statement.name.c_str(), sql.c_str(), 0, nullptr), PGRES_COMMAND_OK);
+            Result description = Checked(PQdescribePrepared(connection, statement.name.c_str()), PGRES_COMMAND_OK);
+            statement.columns = PQnfields(description.get());
+            found = prepared.emplace(sql, std::move(statement)).first;
+        }
+        found->second.lastUse = ++uses;
+        return found->second;
+    }
+
+    void Forget(const std::string& sql) {
+        auto found = prepared.find(sql);
+        if (found == prepared.end()) return;
+        const std::string name = found->second.name;
+        prepared.erase(found);
+        Command("deallocate " + name);
+    }
+
+    void ReleaseLeastUsed() {
+        auto oldest = prepared.begin();
+        for (auto it = prepared.begin(); it != prepared.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        Forget(oldest->first);
+    }
+
+    // Inside a transaction a failed statement would leave the whole transaction aborted;
+    // a savepoint around it undoes that statement alone, as SQLite does.
+    template <typename Run>
+    auto OnItsOwn(const std::string& sql, Run run) {
+        for (int attempt = 0;; ++attempt) {
+            if (inTransaction) Command(std::string("savepoint ") + kStatementSavepoint);
+            try {
+                auto outcome = run();
+                if (inTransaction) Command(std::string("release savepoint ") + kStatementSavepoint);
+                return outcome;
+            } catch (const StalePlan&) {
+                UndoStatement();
+                if (attempt > 0) throw DbError("The statement's plan keeps changing: " + sql);
+                Forget(sql);
+            } catch (const DbError&) {
+                UndoStatement();
+                throw;
+            }
+        }
+    }
+
+    void UndoStatement() {
+        if (!inTransaction || lost || !handle) return;
+        try {
+            Command(std::string("rollback to savepoint ") + kStatementSavepoint + "; release savepoint " +
+                    kStatementSavepoint);
+        } catch (const DbError&) {
+            // The statement's own error is the one to report.
+        }
+    }
+};
+
+int64_t ParseInteger(std::string_view text, bool& ok) {
+    int64_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    ok = error == std::errc() && end == text.data() + text.size();
+    return number;
+}
+
+// A numeric as SQLite's numeric columns give it: whole numbers as integers.
+Value NumericValue(std::string_view text) {
+    std::string_view whole = text;
+    if (const size_t point = text.find('.'); point != std::string_view::npos &&
+                                              text.find_first_not_of('0', point + 1) == std::string_view::npos)
+        whole = text.substr(0, point);
+    bool ok = false;
+    const int64_t integer = ParseInteger(whole, ok);
+    if (ok) return Value(integer);
+    return Value(std::strtod(std::string(text).c_str(), nullptr));
+}
+
+Value ColumnValue(const PGresult* result, int row, int column) {
+    if (PQgetisnull(result, row, column)) return Value();
+    const std::string_view text(PQgetvalue(result, row, column), size_t(PQgetlength(result, row, column)));
+    bool ok = false;
+    switch (PQftype(result, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return Value(ParseInteger(text, ok));
+    case kNumeric:
+        return NumericValue(text);
+    case kFloat4:
+    case kFloat8:
+        return Value(std::strtod(std::string(text).c_str(), nullptr));
+    case kBool:
+        return Value(int64_t(text == "t" ? 1 : 0));
+    default:
+        return Value(std::string(text));
+    }
+}
+
+Rows ToRows(const PGresult* result) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < PQnfields(result); ++i) columns.emplace_back(PQfname(result, i));
+    Rows rows(std::move(columns));
+    for (int row = 0; row < PQntuples(result); ++row) {
+        std::vector<Value> values;
+        values.reserve(size_t(PQnfields(result)));
+        for (int column = 0; column < PQnfields(result); ++column) values.push_back(ColumnValue(result, row, column));
+        rows.Add(std::move(values));
+    }
+    return rows;
+}
+
+class PostgresStatement : public Statement {
+public:
+    PostgresStatement(std::shared_ptr<Session> session, const std::string& sql)
+        : session_(std::move(session)), text_(ToPostgresParameters(sql)) {
+        session_->OnItsOwn(text_.sql, [&] { return session_->Prepared(text_.sql).columns; });
+    }
+
+    Rows Open(const Params& params) override {
+        return session_->OnItsOwn(text_.sql, [&] {
+            if (session_->Prepared(text_.sql).columns == 0) throw DbError("The statement returns no rows");
+            return ToRows(Run(params).get());
+        });
+    }
+
+    int64_t Execute(const Params& params) override {
+        return session_->OnItsOwn(text_.sql, [&] {
+            Result result = Run(params);
+            if (PQnfields(result.get()) > 0) return int64_t(0);
+            bool ok = false;
+            const int64_t changed = ParseInteger(PQcmdTuples(result.get()), ok);
+            return ok ? changed : 0;
+        });
+    }
+
+private:
+    Result Run(const Params& params) {
+        const std::string name = session_->Prepared(text_.sql).name;
+        std::vector<std::string> texts(text_.parameterNames.size());
+        std::vector<const char*> values(text_.parameterNames.size(), nullptr);
+        for (size_t i = 0; i < text_.parameterNames.size(); ++i) {
+            const Param* given = nullptr;
+            for (const Param& param : params)
+                if (EqualsIgnoreCase(param.name, text_.parameterNames[i])) given = &param;
+            if (!given) throw DbError(oracle::NotAllVariablesBound(text_.parameterNames[i]));
+            if (BindsAsNull(given->value)) continue;
+            texts[i] = given->value.AsString();
+            values[i] = texts[i].c_str();
+        }
+        return session_->Checked(PQexecPrepared(session_->Usable(), name.c_str(), int(values.size()), values.data(),
+                                                nullptr, nullptr, 0),
+                                 PGRES_TUPLES_OK);
+    }
+
+    std::shared_ptr<Session> session_;
+    PostgresStatementText text_;
+};
+
+void IgnoreNotice(void*, const char*) {}
+
+class PostgresDriver : public Driver {
+public:
+    explicit PostgresDriver(const PostgresConnectParams& params) : session_(std::make_shared<Session>()) {
+        std::vector<const char*> keywords, values;
+        for (size_t i = 0; i < params.keywords.size(); ++i) {
+            keywords.push_back(params.keywords[i].c_str());
+            values.push_back(params.values[i].c_str());
+        }
+        keywords.push_back(nullptr);
+        values.push_back(nullptr);
+        // No expansion: a database name is a name, never a further connection string.
+        session_->handle = PQconnectdbParams(keywords.data(), values.data(), 0);
+        if (!session_->handle || PQstatus(session_->handle) != CONNECTION_OK) {
+            DbError error = PostgresConnectError(session_->handle);
+            session_->Close();
+            throw error;
+        }
+        // The server's notices (such as "table does not exist, skipping") are no errors.
+        PQsetNoticeProcessor(session_->handle, IgnoreNotice, nullptr);
+    }
+
+    ~PostgresDriver() override { session_->Close(); }
+
+    std::unique_ptr<Statement> Prepare(const std::string& sql) override {
+        return std::make_unique<PostgresStatement>(session_, sql);
+    }
+
+    void Begin() override {
+        session_->Command("begin");
+        session_->inTransaction = true;
+    }
+
+    void Commit() override {
+        session_->inTransaction = false;
+        session_->Command("commit");
+    }
+
+    void Rollback() override {
+        session_->inTransaction = false;
+        if (PQtransactionStatus(session_->Usable()) != PQTRANS_IDLE) session_->Command("rollback");
+    }
+
+    const Dialect& dialect() const override {
+        static const PostgresDialect dialect;
+        return dialect;
+    }
+
+    void MarkBroken() override { session_->broken = true; }
+
+private:
+    std::shared_ptr<Session> session_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> OpenPostgresDriver(const ConnectionString& connectionString) {
+    return std::make_unique<PostgresDriver>(ToPostgresConnectParams(connectionString));
+}
+
+}  // namespace db

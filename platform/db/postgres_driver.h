@@ -1,0 +1,17 @@
+// The server engine: "Provider=PostgreSQL;Data Source=host[:port]/database;User ID=...;
+// Password=..." over libpq (keys: postgres_conninfo.h). Every statement outside a
+// procedure's transaction commits by itself; inside it, a failed statement is undone
+// alone and the transaction goes on, as on SQLite. Each statement text is prepared once
+// per session and reused.
+#pragma once
+
+#include <memory>
+
+#include "connection_string.h"
+#include "driver.h"
+
+namespace db {
+
+std::unique_ptr<Driver> OpenPostgresDriver(const ConnectionString& connectionString);
+
+}  // namespace db

@@ -1,0 +1,104 @@
+#include "postgres_functions.h"
+
+namespace db {
+
+namespace {
+
+// nvl keeps the type of its first argument where Oracle would convert the second to it;
+// a text and a number meet as text.
+const char* const kNvl[] = {
+    "create or replace function nvl(p_value text, p_default text) returns text "
+    "language sql immutable as $$ select coalesce(nullif(p_value, ''), p_default) $$",
+    "create or replace function nvl(p_value numeric, p_default numeric) returns numeric "
+    "language sql immutable as $$ select coalesce(p_value, p_default) $$",
+    "create or replace function nvl(p_value text, p_default numeric) returns text "
+    "language sql immutable as $$ select coalesce(nullif(p_value, ''), p_default::text) $$",
+    "create or replace function nvl(p_value numeric, p_default text) returns text "
+    "language sql immutable as $$ select coalesce(p_value::text, p_default) $$",
+};
+
+// Character positions from 1; forward from position, or backward from the position
+// counted from the end when it is negative; 0 when there is no such occurrence.
+const char* const kInstr =
+    "create or replace function instr(p_text text, p_part text, p_position numeric default 1, "
+    "p_occurrence numeric default 1) returns integer language plpgsql immutable as $$\n"
+    "declare\n"
+    "  v_length integer := char_length(p_text);\n"
+    "  v_part integer := char_length(p_part);\n"
+    "  v_position integer := trunc(p_position);\n"
+    "  v_occurrence integer := trunc(p_occurrence);\n"
+    "  v_found integer := 0;\n"
+    "  v_at integer;\n"
+    "  i integer;\n"
+    "begin\n"
+    "  if p_text is null or p_text = '' or p_part is null or p_part = '' or p_position is null\n"
+    "     or p_occurrence is null then\n"
+    "    return null;\n"
+    "  end if;\n"
+    "  if v_occurrence <= 0 then\n"
+    "    raise exception 'ORA-01428: argument is out of range';\n"
+    "  end if;\n"
+    "  if v_position = 0 then\n"
+    "    return 0;\n"
+    "  end if;\n"
+    "  if v_position > 0 then\n"
+    "    i := v_position;\n"
+    "    while i <= v_length loop\n"
+    "      v_at := strpos(substr(p_text, i), p_part);\n"
+    "      if v_at = 0 then\n"
+    "        return 0;\n"
+    "      end if;\n"
+    "      i := i + v_at - 1;\n"
+    "      v_found := v_found + 1;\n"
+    "      if v_found = v_occurrence then\n"
+    "        return i;\n"
+    "      end if;\n"
+    "      i := i + 1;\n"
+    "    end loop;\n"
+    "  else\n"
+    "    i := v_length + v_position + 1;\n"
+    "    while i >= 1 loop\n"
+    "      if substr(p_text, i, v_part) = p_part then\n"
+    "        v_found := v_found + 1;\n"
+    "        if v_found = v_occurrence then\n"
+    "          return i;\n"
+    "        end if;\n"
+    "      end if;\n"
+    "      i := i - 1;\n"
+    "    end loop;\n"
+    "  end if;\n"
+    "  return 0;\n"
+    "end $$";
+
+struct TextNumberComparison {
+    const char* op;
+    const char* function;
+    const char* left;
+    const char* right;
+    const char* body;
+};
+
+const TextNumberComparison kComparisons[] = {
+    {"=", "velto_text_eq_number", "text", "numeric", "$1 = $2::text"},
+    {"=", "velto_number_eq_text", "numeric", "text", "$1::text = $2"},
+    {"<>", "velto_text_ne_number", "text", "numeric", "$1 <> $2::text"},
+    {"<>", "velto_number_ne_text", "numeric", "text", "$1::text <> $2"},
+};
+
+}  // namespace
+
+std::vector<std::string> PostgresCompatibilityStatements() {
+    std::vector<std::string> statements(std::begin(kNvl), std::end(kNvl));
+    statements.emplace_back(kInstr);
+    for (const TextNumberComparison& c : kComparisons) {
+        statements.push_back(std::string("create or replace function ") + c.function + "(" + c.left + ", " + c.right +
+                             ") returns boolean language sql immutable as $$ select " + c.body + " $$");
+        // Operators have no "or replace": one that exists already stays.
+        statements.push_back(std::string("do $$ begin create operator ") + c.op + " (leftarg = " + c.left +
+                             ", rightarg = " + c.right + ", function = " + c.function +
+                             "); exception when duplicate_function then null; end $$");
+    }
+    return statements;
+}
+
+}  // namespace db

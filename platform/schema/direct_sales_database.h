@@ -1,0 +1,28 @@
+// The direct-sales database as the direct-sales system keeps it, in its own database:
+// TSMSSEND, TBUSINFLAG and TDICTIONARY, Oracle's one-row table dual, and the dictionary
+// view col (tname, colno, cname) over its own tables, names as the engine keeps them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "platform_schema.h"
+
+namespace schema {
+
+struct DirectSalesStructure {
+    // Optional TSMSSEND columns the older structure lacks (names as OptionalSendColumns gives them).
+    std::vector<std::string> missingSendColumns;
+    // Optional TSMSSEND columns whose names are created in lower case.
+    std::vector<std::string> lowerCaseSendColumns;
+};
+
+// The TSMSSEND columns that later versions of the direct-sales system added, upper case.
+SCHEMA_API const std::vector<std::string>& OptionalSendColumns();
+
+// Creates the tables, dual and col on an empty database; the default is the current
+// structure, with every optional column.
+SCHEMA_API void CreateDirectSalesDatabase(db::Connection& connection, const DirectSalesStructure& structure = {});
+
+}  // namespace schema

@@ -1,0 +1,25 @@
+#include "generated_tables.h"
+
+namespace schema {
+
+std::vector<db::TableDef> GeneratedTables() {
+    using db::Numeric;
+    using db::Varchar;
+    return {
+        {kMessageTable,
+         {Numeric("l_serialno", 18, 0, true), Numeric("n_serial", 18, 0, true), Numeric("l_smsid", 10, 0, true),
+          Varchar("c_mobile", 40), Varchar("c_content", 4000), Varchar("c_mediatype", 1, true),
+          Varchar("d_createdate", 19, true), Varchar("c_pipe", 2000), Numeric("l_limmitdate", 10),
+          Numeric("l_limmittimes", 10), Numeric("l_limmittimee", 10), Numeric("c_sendmodel", 1),
+          Varchar("c_checkwait", 1), Varchar("c_wxtaskid", 100), Varchar("c_wxurl", 300),
+          Varchar("c_wxtopcolor", 20)},
+         {"l_serialno"}},
+        // One row per record and sub-template: the key keeps a record from being generated twice.
+        {kCreatedTable,
+         {Numeric("l_smsid", 10, 0, true), Numeric("n_serial", 18, 0, true), Varchar("c_createstatus", 1),
+          Varchar("d_createdate", 19)},
+         {"l_smsid", "n_serial"}},
+    };
+}
+
+}  // namespace schema

@@ -1,0 +1,35 @@
+// The local copies of the direct-sales tables on the platform database: the layout of each
+// kind (columns, types, defaults, its unique index) under the name it is created with.
+// Text lengths are GBK bytes and numbers keep their precision on every engine, as in the
+// original database.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "platform_schema.h"
+
+namespace schema {
+
+// The kind numbers the preparation of the local tables uses.
+enum class LocalTableKind { BusinFlag = 1, SmsSend = 2, Dictionary = 3 };
+
+struct LocalTableLayout {
+    db::TableDef table;                     // named as asked
+    std::string indexName;                  // one per schema: IBUSINFLAG_CODE, ISMSSEND, IDICTIONARY_ZX
+    std::vector<std::string> indexColumns;  // in index order
+};
+
+// The layout of a kind as a table of the given name; the name is checked when the DDL is made.
+SCHEMA_API LocalTableLayout LocalInterfaceTable(LocalTableKind kind, const std::string& tableName);
+
+// "create unique index <index> on <table> (<columns>)".
+SCHEMA_API std::string CreateUniqueIndexSql(const LocalTableLayout& layout);
+
+// Creates the table and its unique index.
+SCHEMA_API void CreateLocalInterfaceTable(db::Connection& connection, LocalTableKind kind,
+                                          const std::string& tableName);
+
+}  // namespace schema

@@ -1,0 +1,29 @@
+#include "synonym_table.h"
+
+namespace schema {
+
+db::TableDef SynonymTable() {
+    return {"tsms_synonym",
+            {db::Numeric("l_serialno", 10, 0, true), db::Varchar("c_synonym_name", 100), db::Varchar("c_type", 1),
+             db::Varchar("c_describe", 100)},
+            {"l_serialno"}};
+}
+
+void InsertSynonymRows(db::Connection& connection) {
+    const struct {
+        int serialNo;
+        const char* name;
+        const char* describe;
+    } rows[] = {{1, "TBUSINFLAG", "直销业务表"}, {kInterfaceTableRow, "TSMSSEND", "直销短信接口表"}, {3, "TDICTIONARY", "直销数据字典表"}};
+    for (const auto& row : rows)
+        connection.Execute(
+            "insert into tsms_synonym (l_serialno, c_synonym_name, c_type, c_describe) values (:serialno, :name, '1', :describe)",
+            {{"serialno", row.serialNo}, {"name", row.name}, {"describe", row.describe}});
+}
+
+void SetSynonym(db::Connection& connection, int serialNo, const std::string& name, const std::string& type) {
+    connection.Execute("update tsms_synonym set c_synonym_name = :name, c_type = :type where l_serialno = :serialno",
+                       {{"name", name}, {"type", type}, {"serialno", serialNo}});
+}
+
+}  // namespace schema

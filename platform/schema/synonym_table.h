@@ -1,0 +1,24 @@
+// tsms_synonym: how the three direct-sales tables reach the platform database. Row 1 the
+// business-flag table, 2 the SMS interface table, 3 the dictionary table; c_type "1"
+// synonym, "2" local table, "3" separate database.
+#pragma once
+
+#include <string>
+
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "platform_schema.h"
+
+namespace schema {
+
+inline constexpr int kInterfaceTableRow = 2;
+
+db::TableDef SynonymTable();
+
+// The three rows a new platform database has: synonyms of the direct-sales tables' own names.
+void InsertSynonymRows(db::Connection& connection);
+
+// Maps one row to a name and a type.
+SCHEMA_API void SetSynonym(db::Connection& connection, int serialNo, const std::string& name, const std::string& type);
+
+}  // namespace schema

@@ -1,0 +1,13 @@
+// Classification of database error messages.
+#pragma once
+
+#include <string_view>
+
+class TDBErrorType {
+public:
+    TDBErrorType() = delete;
+
+    // Whether the message says that the connection to the database was lost: it holds one
+    // of the Oracle, MySQL or Chinese driver texts of a broken session. Never fails.
+    static bool IsConnectionLost(std::string_view message);
+};

@@ -1,0 +1,86 @@
+#include "copy/copy_fixture.h"
+
+#include <unistd.h>
+
+#include "schema/local_interface_tables.h"
+#include "schema/platform_schema.h"
+#include "shared/gbk.h"
+#include "shared/service_log_file.h"
+
+namespace copytest {
+
+void CopyTest::SetUp() {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    UseHost(ConnectionString());
+    schema::CreatePlatformDatabase(cs(), false);
+    dsDatabase = GetParam().createDatabase();
+    dsConnection = std::make_unique<db::Connection>(dsDatabase->ConnectionString());
+}
+
+void CopyTest::UseHost(const std::string& connectionString) {
+    if (host && host->LogFile().Handle >= 0) ::close(host->LogFile().Handle);
+    host = std::make_unique<testsupport::TestHost>(connectionString);
+    host->LogFile().Dir = (temp / "logs").string();
+    host->LogFile().KeepCurrentName = true;
+    servicelog::OpenNewFile(&host->LogFile(), nullptr);
+    fileBytesRead_ = testsupport::ReadFile(temp / "logs" / "Orvane.log").size();
+}
+
+void CopyTest::TearDown() {
+    if (host && host->LogFile().Handle >= 0) ::close(host->LogFile().Handle);
+    dsConnection.reset();
+    host.reset();
+    dsDatabase.reset();
+}
+
+void CopyTest::CreateDatabases(const schema::DirectSalesStructure& structure) {
+    schema::CreateDirectSalesDatabase(ds(), structure);
+    schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::SmsSend, kSendTable);
+    schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::BusinFlag, kBusinTable);
+    schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::Dictionary, kDictTable);
+}
+
+void CopyTest::InsertSource(int serial, const db::Params& values) {
+    db::Params row = {{"N_SERIAL", serial}, {"C_CONTENT", "您的申购申请已受理"}, {"C_STATUS", "0"}, {"C_SYSNAME", "CENTER"}};
+    for (const db::Param& value : values) {
+        bool replaced = false;
+        for (db::Param& given : row)
+            if (given.name == value.name) given.value = value.value, replaced = true;
+        if (!replaced) row.push_back(value);
+    }
+    std::string columns, names;
+    for (const db::Param& param : row) {
+        columns += (columns.empty() ? "" : ", ") + param.name;
+        names += (names.empty() ? ":" : ", :") + param.name;
+    }
+    ds().Execute("insert into TSMSSEND (" + columns + ") values (" + names + ")", row);
+}
+
+std::vector<std::string> CopyTest::FileLines() {
+    const std::string bytes = testsupport::ReadFile(temp / "logs" / "Orvane.log");
+    const std::string text = gbk::ToUtf8(bytes.substr(std::min(fileBytesRead_, bytes.size())));
+    fileBytesRead_ = bytes.size();
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(testsupport::WithoutStamp(text.substr(start, end - start)));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> CopyTest::ShownLines() {
+    std::vector<std::string> lines;
+    for (const std::string& text : testsupport::TakeLogTexts(*host)) lines.push_back(testsupport::WithoutStamp(text));
+    return lines;
+}
+
+bool AnyHolds(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace copytest

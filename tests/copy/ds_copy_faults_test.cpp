@@ -1,0 +1,180 @@
+// Lost connections in the middle of a copy or a probe, made real where the engine allows:
+// on PostgreSQL the backend is terminated, on SQLite a trigger fails the insert with the
+// message of a broken session.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "copy/copy_fixture.h"
+#include "db/testing.h"
+#include "engine/ds_column_probe.h"
+#include "engine/ds_table_copy.h"
+#include "schema/direct_sales_demo_data.h"
+#include "schema/local_interface_tables.h"
+#include "schema/platform_schema.h"
+
+namespace copytest {
+namespace {
+
+enum class Loss { Once, Always };
+
+class CopyFaults : public CopyTest {
+protected:
+    void SetUp() override {
+        CopyTest::SetUp();
+        if (IsSkipped()) return;
+        CreateDatabases();
+        engine::CheckDsSendColumns(context(), ds());
+    }
+
+    // Inserts into the table where the condition holds lose the connection before the row is stored.
+    void LoseConnectionOn(const std::string& table, const std::string& condition, Loss loss) {
+        if (OnPostgres()) {
+            cs().Execute("create sequence lose_count");
+            cs().Execute(std::string("create function lose_connection() returns trigger language plpgsql as $$ begin ") +
+                         (loss == Loss::Once ? "if nextval('lose_count') = 1 then " : "if nextval('lose_count') > 0 then ") +
+                         "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(5); end if; return new; end $$");
+            cs().Execute("create trigger lose_insert before insert on " + table + " for each row when (" + condition +
+                         ") execute function lose_connection()");
+        } else {
+            // FAIL keeps the count that the trigger stores before it raises.
+            cs().Execute("create table lose_count (n integer)");
+            cs().Execute("create trigger lose_insert before insert on " + table + " when " + condition +
+                         (loss == Loss::Once ? " and (select count(*) from lose_count) = 0" : "") +
+                         " begin insert into lose_count values (1); "
+                         "select raise(FAIL, 'ORA-03113: end-of-file on communication channel'); end");
+        }
+    }
+
+    int64_t Losses() {
+        return Local(OnPostgres() ? "select last_value - case when is_called then 0 else 1 end from lose_count"
+                                  : "select count(*) from lose_count")
+            .Row(0)[0]
+            .AsInteger();
+    }
+
+    std::vector<int64_t> Serials() {
+        std::vector<int64_t> serials;
+        const db::Rows rows = Local(std::string("select N_SERIAL from ") + kSendTable + " order by N_SERIAL");
+        for (size_t i = 0; i < rows.Count(); ++i) serials.push_back(rows.Row(i)[0].AsInteger());
+        return serials;
+    }
+};
+
+TEST_P(CopyFaults, ARowWhoseInsertLostTheConnectionIsTriedAgainOnce) {
+    for (int serial = 1; serial <= 4; ++serial) InsertSource(serial);
+    LoseConnectionOn(kSendTable, "new.N_SERIAL = 2", Loss::Once);
+    EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Losses(), 1);
+    const std::vector<std::string> shown = ShownLines();
+    EXPECT_EQ(shown, (std::vector<std::string>{"直销短信处理线程开始重连客服数据库...", "直销短信处理线程连接客服数据库成功！"}));
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_TRUE(file[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是ORA-03113")) << file[0];
+}
+
+TEST_P(CopyFaults, ARefillRowThatKeepsLosingTheConnectionIsGivenUpAfterThreeTries) {
+    schema::InsertDirectSalesDemoData(ds(), 0);
+    LoseConnectionOn(kBusinTable, "new.C_REQCODE = '022'", Loss::Always);
+    EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TBUSINFLAG", cs(), kBusinTable, false, false));
+    EXPECT_EQ(Losses(), 3);
+    const int64_t source = ds().Select("select count(*) from TBUSINFLAG").Row(0)[0].AsInteger();
+    EXPECT_EQ(Local(std::string("select count(*) from ") + kBusinTable).Row(0)[0].AsInteger(), source - 1);
+    EXPECT_EQ(Local(std::string("select count(*) from ") + kBusinTable + " where C_REQCODE = '022'").Row(0)[0].AsInteger(), 0);
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 3u);
+    for (const std::string& line : file) EXPECT_TRUE(line.starts_with("插入TBUSINFLAG数据时出错，原因是ORA-03113")) << line;
+    EXPECT_TRUE(ShownLines().empty());   // reconnections report only when asked
+}
+
+TEST_P(CopyFaults, AStopRequestIsNotHeldUpByRetries) {
+    for (int serial = 1; serial <= 3; ++serial) InsertSource(serial);
+    LoseConnectionOn(kSendTable, "new.N_SERIAL = 2", Loss::Always);
+    int asked = 0;
+    EXPECT_FALSE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true, [&] {
+        ++asked;
+        return true;
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Losses(), 1);
+    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_EQ(FileLines().size(), 1u);
+    cs().Close();   // a terminated backend leaves the connection to be opened anew
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
+}
+
+// The insert was stored but its answer was lost: the existence test keeps it from being stored twice.
+TEST_P(CopyFaults, AnInsertThatReachedTheTableIsNotCopiedTwice) {
+    if (OnPostgres()) GTEST_SKIP() << "a terminated backend rolls its insert back";
+    for (int serial = 1; serial <= 3; ++serial) InsertSource(serial);
+    cs().Execute("create table lose_count (n integer)");
+    cs().Execute(std::string("create trigger lose_insert after insert on ") + kSendTable +
+                 " when new.N_SERIAL = 2 and (select count(*) from lose_count) = 0"
+                 " begin insert into lose_count values (1); "
+                 "select raise(FAIL, 'ORA-03113: end-of-file on communication channel'); end");
+    EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(Losses(), 1);
+}
+
+TEST_P(CopyFaults, AFailedReconnectionEndsTheCopy) {
+    if (OnPostgres()) GTEST_SKIP() << "needs a platform database that can be made unreachable";
+    // A platform database in a folder that goes away while the connection is open.
+    const std::filesystem::path folder = temp / "platform";
+    std::filesystem::create_directories(folder);
+    UseHost("Provider=SQLite;Data Source=" + (folder / "platform.db").string());
+    schema::CreatePlatformDatabase(cs(), false);
+    schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::SmsSend, kSendTable);
+    for (int serial = 1; serial <= 3; ++serial) InsertSource(serial);
+    LoseConnectionOn(kSendTable, "new.N_SERIAL = 2", Loss::Always);
+    cs().Open();
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true));
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "直销短信处理线程开始重连客服数据库...");
+    EXPECT_TRUE(shown[1].starts_with("直销短信处理线程连接客服数据库失败：")) << shown[1];
+}
+
+TEST_P(CopyFaults, ATerminatedProbeConnectionIsBroughtBack) {
+    if (!OnPostgres()) GTEST_SKIP() << "terminates a PostgreSQL backend";
+    const int64_t pid = ds().Select("select pg_backend_pid()").Row(0)[0].AsInteger();
+    db::Connection other(dsDatabase->ConnectionString());
+    other.Select("select pg_terminate_backend(:pid)", {{"pid", pid}});
+    engine::CheckDsSendColumns(context(), ds());
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[0].starts_with("直销短信处理线程同直销数据库连接断开：")) << shown[0];
+    EXPECT_EQ(shown[1], "直销短信处理线程开始重连直销数据库...");
+    EXPECT_EQ(shown[2], "直销短信处理线程连接直销数据库成功！");
+    EXPECT_EQ(engine::DsSendColumnFragments().DicBankName, ", vc_dicbankname ");
+    EXPECT_EQ(engine::DsSendColumnFragments().BankNo, ", '' as c_bankno ");
+}
+
+TEST_P(CopyFaults, AProbeWhoseReconnectionFailsGoesOnOnTheUnchangedConnection) {
+    if (OnPostgres()) GTEST_SKIP() << "needs a direct-sales database that can be made unreachable";
+    const std::filesystem::path folder = temp / "ds";
+    std::filesystem::create_directories(folder);
+    dsConnection = std::make_unique<db::Connection>("Provider=SQLite;Data Source=" + (folder / "ds.db").string());
+    schema::CreateDirectSalesDatabase(ds());
+    db::testing::MarkConnectionBroken(ds());
+    std::filesystem::remove_all(folder);
+    ShownLines();
+    engine::CheckDsSendColumns(context(), ds());
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_TRUE(shown[0].starts_with("直销短信处理线程同直销数据库连接断开：")) << shown[0];
+    EXPECT_EQ(shown[1], "直销短信处理线程开始重连直销数据库...");
+    EXPECT_TRUE(shown[2].starts_with("直销短信处理线程连接直销数据库失败：")) << shown[2];
+    // No further reconnection: each later probe fails with its own line.
+    EXPECT_TRUE(shown[3].starts_with("直销短信处理线程获取直销接口是否支持银行别名出错：")) << shown[3];
+    EXPECT_EQ(engine::DsSendColumnFragments().HopeDate, ", '' as VC_HOPEDATE ");
+}
+
+INSTANTIATE_ON_ENGINES(CopyFaults);
+
+}  // namespace
+}  // namespace copytest

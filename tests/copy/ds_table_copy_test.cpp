@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "copy/copy_fixture.h"
+#include "db/testing.h"
+#include "engine/ds_column_probe.h"
+#include "engine/ds_table_copy.h"
+#include "schema/direct_sales_demo_data.h"
+
+namespace copytest {
+namespace {
+
+class TableCopy : public CopyTest {
+protected:
+    void SetUp() override {
+        CopyTest::SetUp();
+        if (IsSkipped()) return;
+        CreateDatabases();
+        engine::CheckDsSendColumns(context(), ds());
+        ShownLines();
+    }
+
+    bool Import(const std::string& table, const std::string& local, bool whole = false, bool report = true) {
+        return engine::ImportDsTable(context(), ds(), table, cs(), local, whole, report);
+    }
+
+    int64_t Count(const std::string& table) { return Local("select count(*) from " + table).Row(0)[0].AsInteger(); }
+
+    std::vector<int64_t> Serials() {
+        std::vector<int64_t> serials;
+        const db::Rows rows = Local(std::string("select N_SERIAL from ") + kSendTable + " order by N_SERIAL");
+        for (size_t i = 0; i < rows.Count(); ++i) serials.push_back(rows.Row(i)[0].AsInteger());
+        return serials;
+    }
+
+    void SetMaxSerial(const std::string& value) {
+        cs().Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialNo', :v)", {{"v", value}});
+    }
+};
+
+TEST_P(TableCopy, AnyOtherTableCopiesNothingAndAnInvalidLocalNameRunsNoStatement) {
+    cs().Open();
+    ds().Open();
+    // Any statement would now fail and be logged.
+    db::testing::MarkConnectionBroken(cs());
+    db::testing::MarkConnectionBroken(ds());
+    EXPECT_TRUE(Import("tsms_other", kSendTable));
+    EXPECT_TRUE(FileLines().empty());
+    for (const char* table : {"TSMSSEND", "tbusinflag", "TDictionary"})
+        for (const char* local : {"", "tsmssend1 x", "t;delete from tsms_parameter", "本地表", "t-1"}) {
+            EXPECT_FALSE(Import(table, local)) << table << " into " << local;
+            const std::vector<std::string> lines = FileLines();
+            ASSERT_EQ(lines.size(), 1u) << local;
+            EXPECT_NE(lines[0].find(local), std::string::npos) << lines[0];
+            EXPECT_TRUE(ShownLines().empty());
+        }
+}
+
+TEST_P(TableCopy, DictionaryIsFilteredUnlessWholeAndRefilled) {
+    schema::InsertDirectSalesDemoData(ds(), 0);
+    const int64_t all = ds().Select("select count(*) from tdictionary").Row(0)[0].AsInteger();
+    const int64_t keys = ds().Select("select count(*) from tdictionary where l_keyno in (1003, 1013)").Row(0)[0].AsInteger();
+    ASSERT_LT(keys, all);
+    cs().Execute(std::string("insert into ") + kDictTable + " (L_KEYNO, C_KEYVALUE) values (9, 'stale')");
+    EXPECT_TRUE(Import("tdictionary", kDictTable));
+    EXPECT_EQ(Count(kDictTable), keys);
+    EXPECT_EQ(Local(std::string("select count(*) from ") + kDictTable + " where L_KEYNO not in (1003, 1013)").Row(0)[0].AsInteger(), 0);
+    EXPECT_TRUE(Import("TDictionary", kDictTable, true));
+    EXPECT_EQ(Count(kDictTable), all);
+    const db::Rows row = Local(std::string("select C_CAPTION, C_MODIFY from ") + kDictTable +
+                               " where L_KEYNO = 1003 and C_KEYVALUE = '4'");
+    ASSERT_EQ(row.Count(), 1u);
+    EXPECT_EQ(row.Row(0)[0].AsString(), "港澳居民来往内地通行证");
+    EXPECT_TRUE(FileLines().empty());
+}
+
+TEST_P(TableCopy, BusinessFlagsAreCopiedAndADuplicateKeyIsLoggedAndSkipped) {
+    schema::InsertDirectSalesDemoData(ds(), 0);
+    ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('2', '022', '申购（重复）')");
+    ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('1', '098', '快速过户')");
+    EXPECT_TRUE(Import("TBUSINFLAG", kBusinTable));
+    const std::string columns = "C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, C_INTERFACECFMCODE, VC_REQNAME, VC_CFMNAME";
+    const db::Rows local = Local("select " + columns + " from " + kBusinTable + " order by C_REQCODE");
+    const db::Rows source = ds().Select("select " + columns + " from TBUSINFLAG where C_FLAG = '1' order by C_REQCODE");
+    ASSERT_EQ(local.Count(), source.Count());
+    for (size_t i = 0; i < local.Count(); ++i)
+        for (size_t c = 0; c < 7; ++c) EXPECT_EQ(local.Row(i)[c].AsString(), source.Row(i)[c].AsString()) << i << "," << c;
+    const std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("插入TBUSINFLAG数据时出错，原因是ORA-00001")) << lines[0];
+    EXPECT_NE(lines[0].find("，sql是：insert into  " + std::string(kBusinTable) + "\r(C_FLAG, C_REQCODE,"), std::string::npos)
+        << lines[0];
+}
+
+TEST_P(TableCopy, NewRowsAreThoseAboveTheLastSerialTaken) {
+    for (int serial = 1; serial <= 5; ++serial) InsertSource(serial);
+    struct Case {
+        const char* stored;   // nullptr: no parameter row
+        std::vector<int64_t> copied;
+    } cases[] = {
+        {nullptr, {1, 2, 3, 4, 5}},
+        {" 3 ", {4, 5}},
+        {"\t2\r\n", {3, 4, 5}},
+        {"5", {}},
+    };
+    for (const Case& c : cases) {
+        cs().Execute(std::string("delete from ") + kSendTable);
+        cs().Execute("delete from tsms_parameter");
+        if (c.stored) SetMaxSerial(c.stored);
+        EXPECT_TRUE(Import("tsmssend", kSendTable)) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(Serials(), c.copied) << (c.stored ? c.stored : "absent");
+    }
+    EXPECT_TRUE(FileLines().empty());
+}
+
+TEST_P(TableCopy, ALastSerialThatIsNoWholeNumberReachesTheCaller) {
+    InsertSource(1);
+    for (const char* stored : {"abc", "2.5", "", "99999999999"}) {
+        cs().Execute("delete from tsms_parameter");
+        SetMaxSerial(stored);
+        EXPECT_THROW(Import("TSMSSEND", kSendTable), db::DbError) << stored;
+    }
+    EXPECT_TRUE(Serials().empty());
+}
+
+TEST_P(TableCopy, RowsTheLocalTableHoldsAreSkippedAndNeverUpdated) {
+    for (int serial = 1; serial <= 4; ++serial) InsertSource(serial, {{"VC_ACCONAME", "张伟"}});
+    cs().Execute(std::string("insert into ") + kSendTable +
+                 " (N_SERIAL, C_CONTENT, C_STATUS, C_SYSNAME, VC_ACCONAME) values (2, '旧', '1', 'BRANCH', '旧名')");
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3, 4}));
+    const db::Rows kept = Local(std::string("select C_CONTENT, VC_ACCONAME from ") + kSendTable + " where N_SERIAL = 2");
+    EXPECT_EQ(kept.Row(0)[0].AsString(), "旧");
+    EXPECT_EQ(kept.Row(0)[1].AsString(), "旧名");
+    // The next pass offers the same rows again and adds nothing.
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Local("select c_value from tsms_parameter where c_item = 'DsDataMaxSerialNo'").Count(), 0u);
+    EXPECT_TRUE(FileLines().empty());
+}
+
+TEST_P(TableCopy, ValuesAreCopiedAsTheyStandWithNullsAndRounding) {
+    InsertSource(1, {{"C_MOBILE", "13812345678"},
+                     {"VC_ACCONAME", "O'Brien 欧'阳"},
+                     {"C_BUSINFLAG", "022"},
+                     {"EN_BALANCE", 1234.5678},
+                     {"EN_SHARE", -0.004},
+                     {"EN_DISCOUNT", 0.123456},
+                     {"EN_NAV", "1.0234"},
+                     {"F_REPAYCAPITAL", 10.005001},
+                     {"F_INTEREST", 7.0},
+                     {"VC_HOPEDATE", "20120630"}});
+    InsertSource(2);   // every optional value null
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    const db::Rows rows = Local(std::string("select C_MOBILE, VC_ACCONAME, C_BUSINFLAG, EN_BALANCE, EN_SHARE, EN_DISCOUNT, ") +
+                                "EN_NAV, F_REPAYCAPITAL, F_INTEREST, vc_hopedate, EN_SCALBALANCE1, VC_EMAIL from " +
+                                kSendTable + " order by N_SERIAL");
+    ASSERT_EQ(rows.Count(), 2u);
+    const auto& full = rows.Row(0);
+    EXPECT_EQ(full[0].AsString(), "13812345678");
+    EXPECT_EQ(full[1].AsString(), "O'Brien 欧'阳");
+    EXPECT_EQ(full[2].AsString(), "022");
+    EXPECT_DOUBLE_EQ(full[3].AsFloat(), 1234.57);
+    EXPECT_DOUBLE_EQ(full[4].AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(full[5].AsFloat(), 0.1235);
+    EXPECT_EQ(full[6].AsString(), "1.0234");
+    EXPECT_DOUBLE_EQ(full[7].AsFloat(), 10.01);
+    EXPECT_DOUBLE_EQ(full[8].AsFloat(), 7);
+    EXPECT_EQ(full[9].AsString(), "20120630");
+    const auto& empty = rows.Row(1);
+    for (size_t c : {0, 1, 2, 6, 9, 11}) EXPECT_EQ(empty[c].AsString(), "") << c;
+    for (size_t c : {3, 4, 5, 7, 8, 10}) {
+        EXPECT_FALSE(empty[c].IsNull()) << c;
+        EXPECT_DOUBLE_EQ(empty[c].AsFloat(), 0) << c;
+    }
+}
+
+TEST_P(TableCopy, AnOldStructureGivesEmptyTextsAndZeroAmounts) {
+    dsConnection.reset();
+    dsDatabase = GetParam().createDatabase();
+    dsConnection = std::make_unique<db::Connection>(dsDatabase->ConnectionString());
+    schema::CreateDirectSalesDatabase(ds(), {schema::OptionalSendColumns(), {}});
+    engine::CheckDsSendColumns(context(), ds());
+    InsertSource(1, {{"VC_ACCONAME", "李娜"}});
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    const db::Rows rows = Local(std::string("select VC_ACCONAME, C_BANKNO, EN_NAV, VC_IDENTITYNO, vc_hopedate, ") +
+                                "F_REPAYCAPITAL, F_PAYREALBALANCE, F_INTEREST, C_SYSTARTDATE from " + kSendTable);
+    ASSERT_EQ(rows.Count(), 1u);
+    EXPECT_EQ(rows.Row(0)[0].AsString(), "李娜");
+    for (size_t c : {1, 2, 3, 4, 8}) EXPECT_EQ(rows.Row(0)[c].AsString(), "") << c;
+    for (size_t c : {5, 6, 7}) EXPECT_DOUBLE_EQ(rows.Row(0)[c].AsFloat(), 0) << c;
+    EXPECT_TRUE(ShownLines().empty());
+}
+
+TEST_P(TableCopy, ARowTooLongForItsLocalColumnIsLoggedAndTheNextFollows) {
+    std::string name;
+    for (int i = 0; i < 31; ++i) name += "名";   // 31 characters, 62 bytes of GBK over VARCHAR2(60)
+    InsertSource(1);
+    InsertSource(2, {{"VC_ACCONAME", name}});
+    InsertSource(3);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 3}));
+    const std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是")) << lines[0];
+    EXPECT_NE(lines[0].find("，sql是：insert into  " + std::string(kSendTable) + "\r(N_SERIAL, C_MOBILE,"), std::string::npos);
+    EXPECT_NE(lines[0].find("F_INTEREST, vc_hopedate)\rvalues \r(:N_SERIAL,"), std::string::npos) << lines[0];
+    EXPECT_TRUE(ShownLines().empty());
+}
+
+TEST_P(TableCopy, AFailedSendSourceReadIsReportedOnlyWhenAsked) {
+    // Present by the probe but missing in the table: the statement fails.
+    ds().Execute("alter table TSMSSEND drop column F_INTEREST");
+    InsertSource(1);
+    EXPECT_FALSE(Import("TSMSSEND", kSendTable, false, false));
+    EXPECT_TRUE(FileLines().empty());
+    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_FALSE(Import("TSMSSEND", kSendTable, false, true));
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with("直销短信处理线程从直销库获取tsmssend数据时出错: ")) << shown[0];
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0], shown[0]);
+    EXPECT_TRUE(file[1].starts_with("select \rN_SERIAL, C_MOBILE, C_CONTENT,")) << file[1];
+    EXPECT_NE(file[1].find(", f_repaycapital, f_payrealbalance, c_systartdate, c_syenddate, f_interest \r, VC_HOPEDATE "
+                           "\rfrom tsmssend \rwhere N_SERIAL > 0\rorder by N_SERIAL"),
+              std::string::npos)
+        << file[1];
+    EXPECT_TRUE(Serials().empty());
+}
+
+TEST_P(TableCopy, ALostSourceConnectionReconnectsWithLinesOnlyWhenAsked) {
+    InsertSource(1);
+    for (bool report : {false, true}) {
+        ds().Open();
+        db::testing::MarkConnectionBroken(ds());
+        EXPECT_FALSE(Import("TSMSSEND", kSendTable, false, report));
+        const std::vector<std::string> shown = ShownLines();
+        if (!report) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 3u);
+            EXPECT_TRUE(shown[0].starts_with("直销短信处理线程同直销数据库连接断开：ORA-03114")) << shown[0];
+            EXPECT_EQ(shown[1], "直销短信处理线程开始重连直销数据库...");
+            EXPECT_EQ(shown[2], "直销短信处理线程连接直销数据库成功！");
+        }
+        // Brought back: the next pass copies.
+        EXPECT_TRUE(Import("TSMSSEND", kSendTable, false, report));
+        EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
+        cs().Execute(std::string("delete from ") + kSendTable);
+    }
+}
+
+TEST_P(TableCopy, ARefillWhoseSourceFailsLeavesTheLocalTableEmpty) {
+    schema::InsertDirectSalesDemoData(ds(), 0);
+    ASSERT_TRUE(Import("TBUSINFLAG", kBusinTable));
+    ASSERT_TRUE(Import("TDICTIONARY", kDictTable));
+    ds().Execute("drop table TBUSINFLAG");
+    ds().Execute("drop table TDICTIONARY");
+    EXPECT_FALSE(Import("tbusinflag", kBusinTable, false, false));
+    EXPECT_EQ(Count(kBusinTable), 0);
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with("从直销库导入tbusinflag数据时出错，原因是ORA-00942")) << shown[0];
+    EXPECT_TRUE(shown[0].ends_with("，sql是：select C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, "
+                                   "C_INTERFACECFMCODE, VC_REQNAME, VC_CFMNAME from tbusinflag"));
+    EXPECT_EQ(FileLines(), (std::vector<std::string>{shown[0], shown[0]}));
+
+    EXPECT_FALSE(Import("tdictionary", kDictTable, false, false));
+    EXPECT_EQ(Count(kDictTable), 0);
+    EXPECT_TRUE(ShownLines().empty());
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_TRUE(file[0].starts_with("从直销库导入tdictionary数据时出错，原因是ORA-00942")) << file[0];
+}
+
+TEST_P(TableCopy, ARefillThatCannotEmptyItsTableTouchesNothing) {
+    schema::InsertDirectSalesDemoData(ds(), 0);
+    EXPECT_FALSE(Import("TBUSINFLAG", "tbusinflag9_DBSet"));
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_TRUE(file[0].starts_with("删除表tbusinflag9_DBSet数据时出错，原因是ORA-00942")) << file[0];
+    EXPECT_TRUE(file[0].ends_with("，sql是：" + cs().dialect().TruncateTable("tbusinflag9_DBSet"))) << file[0];
+    EXPECT_TRUE(ShownLines().empty());
+}
+
+INSTANTIATE_ON_ENGINES(TableCopy);
+
+}  // namespace
+}  // namespace copytest

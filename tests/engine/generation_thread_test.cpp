@@ -1,0 +1,227 @@
+// The generation thread: its start-up paths, its passes and pauses, its counters and its
+// recovery after errors, on a real platform database and a real worker thread.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "db/testing.h"
+#include "generation_fixture.h"
+#include "thread_runner.h"
+
+namespace enginetest {
+namespace {
+
+constexpr char kStart[] = "[直销任务]处理线程开始运行...";
+constexpr char kEnd[] = "[直销任务]处理线程退出";
+constexpr char kConfigError[] = "[直销任务]同义词配置有误";
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+class GenerationThreadTest : public GenerationTest {
+protected:
+    ThreadRun RunFor(size_t pauses, int32_t interval = 5, PauseAction atPause = {}) {
+        ThreadRunner runner(*host, interval);
+        return runner.Run(pauses, std::move(atPause));
+    }
+    void AddSmsTemplate(int smsid = 1) { AddSubTemplate({.smsid = smsid, .content = "尊敬的<VC_ACCONAME>"}); }
+};
+
+TEST_P(GenerationThreadTest, WithoutTemplatesOnlyStartAndEndAreLogged) {
+    ThreadRun run = RunFor(0);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{kStart, kEnd}));
+    EXPECT_TRUE(run.pauses.empty());
+}
+
+TEST_P(GenerationThreadTest, AStopBeforeTheWorkerBeginsLogsNothing) {
+    AddSmsTemplate();
+    ThreadRunner runner(*host, 5);
+    runner.Thread().Terminate();
+    ThreadRun run = runner.Run(0);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(run.pauses.empty());
+}
+
+TEST_P(GenerationThreadTest, APlatformConnectionThatCannotOpenEndsTheWorker) {
+    AddSmsTemplate();
+    ThreadRunner runner(*host, 5);
+    runner.Thread().PlatformConnection().SetConnectionString(
+        "Provider=SQLite;Data Source=" + (hostFolder / "missing" / "folder" / "platform.db").string());
+    ThreadRun run = runner.Run(0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[0], kStart);
+    EXPECT_TRUE(StartsWith(run.lines[1], "[直销任务]连接客服数据库失败: ")) << run.lines[1];
+    EXPECT_EQ(run.lines[2], kEnd);
+}
+
+TEST_P(GenerationThreadTest, ATemplateListThatCannotBeReadEndsTheWorker) {
+    Platform().Execute("drop table tsms_taskds");
+    ThreadRun run = RunFor(0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_TRUE(StartsWith(run.lines[1], "[直销任务]获取注册模板出错: ORA-00942")) << run.lines[1];
+    EXPECT_EQ(run.lines[2], kEnd);
+}
+
+TEST_P(GenerationThreadTest, UseWxIsDecidedByTheEnabledTemplates) {
+    struct Case {
+        const char* mediatype;
+        const char* isuse;
+        bool useWx;
+    } cases[] = {{"0,1,", "1", true}, {"1,", "1", true}, {"1,", "0", false}, {"0,", "1", false}};
+    int smsid = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(smsid);
+        Platform().Execute("delete from tsms_taskds");
+        AddSubTemplate({.smsid = smsid++, .mediatype = c.mediatype, .content = "x", .isuse = c.isuse});
+        EXPECT_EQ(RunFor(1).useWx, c.useWx);
+    }
+}
+
+// What one pass adds and logs, and how long it pauses, by what the procedure returns.
+TEST_P(GenerationThreadTest, PassOutcomes) {
+    AddSmsTemplate();
+    struct Case {
+        const char* name;
+        std::optional<int> result, wxResult;   // nullopt: left unset by the procedure
+        bool raises;
+        bool counted;
+        int64_t pause;
+        std::string line;
+    } cases[] = {
+        {"p_result 0", 0, 1, false, false, 4000, kConfigError},
+        {"p_wxresult 0", 1, 0, false, false, 4000, kConfigError},
+        {"-1 returned", -1, -1, false, true, 7000, ""},
+        {"left unset", std::nullopt, std::nullopt, false, true, 7000, ""},
+        {"success", 1, 1, false, true, 7000, ""},
+        {"error", 1, 1, true, false, 4000, "[直销任务]处理线程遇到错误：record refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedCreateVelto scripted([&](db::ProcedureCall& call) {
+            if (c.raises) throw db::DbError("record refused");
+            call.SetOutput("p_dsrecordcount", 3);
+            call.SetOutput("p_smscount", 4);
+            call.SetOutput("p_wxsmscount", 5);
+            call.SetOutput("p_wxdsrecordcount", 6);
+            if (c.result) call.SetOutput("p_result", *c.result);
+            if (c.wxResult) call.SetOutput("p_wxresult", *c.wxResult);
+        });
+        ThreadRun run = RunFor(1, 7);
+        EXPECT_EQ(run.pauses, std::vector<int64_t>{c.pause});
+        EXPECT_EQ(run.records, c.counted ? 3 : 0);
+        EXPECT_EQ(run.sms, c.counted ? 4 : 0);
+        EXPECT_EQ(run.wx, c.counted ? 5 : 0);
+        std::vector<std::string> expected = {kStart};
+        if (!c.line.empty()) expected.push_back(c.line);
+        expected.push_back(kEnd);
+        EXPECT_EQ(run.lines, expected);
+    }
+}
+
+TEST_P(GenerationThreadTest, TheCallCarriesTheOperatorAndEveryTemplateNumber) {
+    AddSmsTemplate(7);
+    AddSubTemplate({.smsid = 3, .content = "x", .isuse = "0"});
+    std::string user, tasks;
+    ScriptedCreateVelto scripted([&](db::ProcedureCall& call) {
+        user = call.Input("p_user").AsString();
+        tasks = call.Input("p_registeddstask").AsString();
+    });
+    RunFor(1);
+    EXPECT_EQ(user, "admin");
+    // Every template, enabled or not, in the order the table returns them.
+    EXPECT_TRUE(tasks == "3,7" || tasks == "7,3") << tasks;
+}
+
+TEST_P(GenerationThreadTest, IntervalsAreWholeMillisecondsAndNeverNegative) {
+    AddSmsTemplate();
+    const std::pair<int32_t, int64_t> cases[] = {{0, 0}, {3, 3000}, {-5, 0}, {INT32_MAX, int64_t(INT32_MAX) * 1000}};
+    for (const auto& [seconds, ms] : cases) {
+        ThreadRunner runner(*host, seconds);
+        EXPECT_EQ(runner.Thread().IntervalMilliseconds(), ms) << seconds;
+        runner.Thread().Terminate();
+        runner.Run(0);
+    }
+}
+
+TEST_P(GenerationThreadTest, CountersWrapModuloTwoToThe32) {
+    AddSmsTemplate();
+    ScriptedCreateVelto scripted([](db::ProcedureCall& call) {
+        call.SetOutput("p_dsrecordcount", (int64_t(1) << 32) + 5);
+        call.SetOutput("p_smscount", INT32_MAX);
+        call.SetOutput("p_wxsmscount", -1);
+        call.SetOutput("p_result", 1);
+        call.SetOutput("p_wxresult", 1);
+    });
+    ThreadRun run = RunFor(2, 0);
+    EXPECT_EQ(run.records, 10);
+    EXPECT_EQ(run.sms, -2);
+    EXPECT_EQ(run.wx, -2);
+}
+
+// Real pauses and a real stop: passes follow each other until the stop request.
+TEST_P(GenerationThreadTest, GeneratesUntilStopped) {
+    AddSmsTemplate();
+    AddRecords(1, 20);
+    engine::TVeltoCreateThread thread(host->Context(), 0);
+    while (thread.SmsCount < 20 && thread.Running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread.Terminate();
+    ASSERT_TRUE(WaitForEnd(thread));
+    EXPECT_EQ(thread.SmsCount, 20);
+    EXPECT_EQ(thread.RecordCount, 20);
+    ExpectEachRecordOnce(1, 20, "0");
+    std::vector<std::string> lines = testsupport::TakeLogTexts(*host);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(testsupport::WithoutStamp(lines.back()), kEnd);
+}
+
+TEST_P(GenerationThreadTest, ReconnectsALostConnectionAndGoesOn) {
+    AddSmsTemplate();
+    AddRecords(1, 3);
+    ThreadRun run = RunFor(3, 5, [&](size_t pause, engine::TVeltoCreateThread& thread) {
+        if (pause == 0) {
+            AddRecords(4, 5);
+            db::testing::MarkConnectionBroken(thread.PlatformConnection());
+        }
+    });
+    EXPECT_EQ(run.pauses, (std::vector<int64_t>{5000, 4000, 5000}));
+    ASSERT_EQ(run.lines.size(), 5u);
+    EXPECT_TRUE(StartsWith(run.lines[1], "[直销任务]处理线程遇到错误：ORA-03114")) << run.lines[1];
+    EXPECT_EQ(run.lines[2], "[直销任务]客服数据库连接断开，准备重新连接...");
+    EXPECT_EQ(run.lines[3], "[直销任务]重新连接客服数据库成功");
+    EXPECT_EQ(run.records, 5);
+    ExpectEachRecordOnce(1, 5, "0");
+}
+
+// A table dropped under the thread: the connection is made anew from the host's string,
+// and not from the detour "1" that the host's connection holds for a moment.
+TEST_P(GenerationThreadTest, RebuildsItsConnectionAfterAMissingTable) {
+    AddSmsTemplate();
+    AddRecords(1, 2);
+    const std::string real = ConnectionString();
+    db::Connection own(real);
+    std::string rebuiltWith;
+    ThreadRun run = RunFor(4, 5, [&](size_t pause, engine::TVeltoCreateThread& thread) {
+        if (pause == 0) {
+            own.Execute("alter table tsms_dscreated rename to tsms_dscreated_away");
+            host->Connection().Close();
+            host->Connection().SetConnectionString("1");
+        } else if (pause == 1) {
+            own.Execute("alter table tsms_dscreated_away rename to tsms_dscreated");
+        } else if (pause == 2) {
+            rebuiltWith = thread.PlatformConnection().ConnectionString();
+            host->Connection().SetConnectionString(real);
+            AddRecords(3, 3);
+        }
+    });
+    EXPECT_EQ(run.pauses, (std::vector<int64_t>{5000, 4000, 5000, 5000}));
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_TRUE(StartsWith(run.lines[1], "[直销任务]处理线程遇到错误：ORA-00942")) << run.lines[1];
+    EXPECT_EQ(rebuiltWith, real);
+    EXPECT_EQ(run.records, 3);
+    ExpectEachRecordOnce(1, 3, "0");
+}
+
+INSTANTIATE_ON_ENGINES(GenerationThreadTest);
+
+}  // namespace
+}  // namespace enginetest
