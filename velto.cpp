@@ -4,6 +4,7 @@
 #include "engine/engine_exports.h"
 #include "engine/package_version_check.h"
 #include "shared/version_gate.h"
+#include "windows/ds_log_search_window.h"
 
 void GetVeltoVersion(char* buffer) {
     if (buffer) velto::CopyVersionText(buffer);
@@ -42,3 +43,10 @@ int32_t GetDsWxCount() { return engine::GetDsWxCount(); }
 uint8_t IsUseWx() { return engine::IsUseWx() ? 1 : 0; }
 
 int32_t GetRecordCount() { return engine::GetRecordCount(); }
+
+void ShowDsLogSearchFrm(void* applicationHandle, THostContext* host) {
+    try {
+        windows::ShowDsLogSearchFrm(applicationHandle, host);
+    } catch (...) {
+    }
+}

@@ -1,13 +1,11 @@
 #include "engine/ds_column_probe.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "db/query.h"
+#include "engine/ds_reconnect.h"
 #include "shared/db_error_type.h"
-#include "shared/reconnect.h"
 #include "shared/service_log.h"
 
 namespace engine {
@@ -76,17 +74,8 @@ std::string Statement(const Probe& probe, const std::string& column) {
            "') \r\n  and upper(tname) = upper('tsmssend')";
 }
 
-bool ReconnectDsDatabase(THostContext* host, db::Connection& dsConnection) {
-    servicelog::LogInfo(host->ServiceLog, "直销短信处理线程开始重连直销数据库...");
-    try {
-        velto::ReconnectConnection(dsConnection, {{}, velto::ReconnectProof::OwnQuery});
-        servicelog::LogAlert(host->ServiceLog, "直销短信处理线程连接直销数据库成功！");
-        return true;
-    } catch (const std::exception& e) {
-        servicelog::LogAlert(host->ServiceLog, std::string("直销短信处理线程连接直销数据库失败：") + e.what());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return false;
-    }
+bool ReconnectDsDatabase(TServiceLog* log, db::Connection& dsConnection) {
+    return ReconnectWithLines(log, dsConnection, "直销数据库", true);
 }
 
 }  // namespace
@@ -94,6 +83,7 @@ bool ReconnectDsDatabase(THostContext* host, db::Connection& dsConnection) {
 const DsSendFragments& DsSendColumnFragments() { return fragments; }
 
 void CheckDsSendColumns(THostContext* host, db::Connection& dsConnection) {
+    TServiceLog* log = host ? host->ServiceLog : nullptr;
     db::Query query(&dsConnection);
     bool firstProbe = true;
     for (const Probe& probe : Probes()) {
@@ -112,11 +102,11 @@ void CheckDsSendColumns(THostContext* host, db::Connection& dsConnection) {
             for (size_t i = answered; i < probe.columns.size(); ++i)
                 fragments.*probe.columns[i].fragment = probe.columns[i].absent;
             if (TDBErrorType::IsConnectionLost(e.what())) {
-                servicelog::LogAlert(host->ServiceLog, kLostLine + std::string(e.what()));
-                if (firstProbe) ReconnectDsDatabase(host, dsConnection);
+                servicelog::LogAlert(log, kLostLine + std::string(e.what()));
+                if (firstProbe) ReconnectDsDatabase(log, dsConnection);
             } else {
-                servicelog::LogAlert(host->ServiceLog, probe.errorLine + std::string(e.what()));
-                servicelog::LogToFile(host->ServiceLog, statement);
+                servicelog::LogAlert(log, probe.errorLine + std::string(e.what()));
+                servicelog::LogToFile(log, statement);
             }
         }
         firstProbe = false;

@@ -1,10 +1,8 @@
 #include "engine/ds_table_copy.h"
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "db/ascii_case.h"
@@ -12,9 +10,9 @@
 #include "db/dialect.h"
 #include "db/query.h"
 #include "engine/ds_column_probe.h"
+#include "engine/ds_reconnect.h"
 #include "shared/db_error_type.h"
 #include "shared/db_mgr.h"
-#include "shared/reconnect.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 
@@ -135,6 +133,30 @@ int LastSerialTaken(db::Connection& csConn) {
     return int(value);
 }
 
+// While it lives, commits on the connection stop waiting for the disk: rows of TSMSSEND that
+// a power failure takes back are offered again by the next pass. Best effort: a setting the
+// session refuses leaves the commits durable.
+class RelaxedCommits {
+public:
+    explicit RelaxedCommits(db::Connection& connection) : connection_(connection) {
+        Run([](const db::Dialect& dialect) { return dialect.RelaxedCommits(); });
+    }
+    ~RelaxedCommits() {
+        if (connection_.Connected()) Run([](const db::Dialect& dialect) { return dialect.DurableCommits(); });
+    }
+
+private:
+    template <typename Statements>
+    void Run(Statements statements) {
+        try {
+            for (const std::string& statement : statements(connection_.dialect())) connection_.Execute(statement);
+        } catch (const std::exception&) {
+        }
+    }
+
+    db::Connection& connection_;
+};
+
 // One call of the copy: its connections, switches and the three queries it holds to the end.
 class TableCopy {
 public:
@@ -146,8 +168,9 @@ public:
     // TBUSINFLAG and TDICTIONARY: emptied, then filled with every source row.
     bool Refill(const std::string& sourceSql, const std::vector<CopyColumn>& columns, const std::string& readErrorHead,
                 bool showReadError, const std::string& insertErrorHead) {
-        const std::string truncate = csConn_.dialect().TruncateTable(localTable_);
+        std::string truncate;
         try {
+            truncate = csConn_.dialect().TruncateTable(localTable_);
             kf_.SetSQL(truncate);
             kf_.ExecSQL();
         } catch (const std::exception& e) {
@@ -195,6 +218,7 @@ public:
         const int serialField = fields[0];
         exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
         kf_.SetSQL(InsertSql(localTable_, columns));
+        const RelaxedCommits relaxed(csConn_);
         for (ds_.First(); !ds_.Eof(); ds_.Next()) {
             for (int attempt = 1;; ++attempt) {
                 // Also after a reconnection: the lost insert may have reached the table.
@@ -263,19 +287,8 @@ private:
 
     // 1: CsConn, the customer-service (platform) database; 2: DsConn, the direct-sales database.
     bool ReconnectDatabase(int which) {
-        db::Connection& target = which == 1 ? csConn_ : dsConn_;
-        const char* database = which == 1 ? "客服数据库" : "直销数据库";
-        if (reportErrors_) servicelog::LogInfo(log_, std::string("直销短信处理线程开始重连") + database + "...");
-        try {
-            velto::ReconnectConnection(target, {{}, velto::ReconnectProof::OwnQuery});
-            if (reportErrors_) servicelog::LogAlert(log_, std::string("直销短信处理线程连接") + database + "成功！");
-            return true;
-        } catch (const std::exception& e) {
-            if (reportErrors_)
-                servicelog::LogAlert(log_, std::string("直销短信处理线程连接") + database + "失败：" + e.what());
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return false;
-        }
+        return which == 1 ? ReconnectWithLines(log_, csConn_, "客服数据库", reportErrors_)
+                          : ReconnectWithLines(log_, dsConn_, "直销数据库", reportErrors_);
     }
 
     TServiceLog* log_;

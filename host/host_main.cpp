@@ -7,8 +7,11 @@
 #include <map>
 #include <unistd.h>
 
+#include "ds_demo_command.h"
 #include "host_gui.h"
 #include "host_session.h"
+#include "log_printer.h"
+#include "run_command.h"
 #include "schema/platform_schema.h"
 #include "velto/exports.h"
 #include "velto_library.h"
@@ -21,9 +24,15 @@ Commands:
   create-demo   create a new platform database with the demo data (an existing
                 SQLite file of that name is replaced; a PostgreSQL database must
                 be empty)
+  create-ds-demo
+                create a new direct-sales database with demo records in the host
+                folder (directsales.db) and map the SMS interface table to it in
+                database mode (on a platform database made by create-demo)
   version       print the library's version (GetVeltoVersion)
   check         check the platform package version (CheckDsPkgVersion)
   gui           open the main window: log lines, engine counters, library windows
+  run           run the generation engine: log lines and counters as they come,
+                until Ctrl-C or --seconds; ends with "records=R sms=S wechat=W"
   help          show this text
 
 Options:
@@ -37,6 +46,9 @@ Options:
                          executable's folder, or VELTO_HOST_DIR)
   --log-dir <folder>     service log folder (default: <host folder>/log)
   --library <file>       libvelto.so to load (default: beside the host, or VELTO_LIBRARY)
+  --seconds <n>          run: stop after n seconds (default: at Ctrl-C)
+  --interval <n>         run: seconds between passes (default: 5)
+  --ds-rows <n>          create-ds-demo: number of direct-sales records (default: 200)
   --picture <file>       gui: save the main window as PNG and exit (offscreen
                          when there is no display)
 )";
@@ -46,6 +58,8 @@ struct Arguments {
     std::string library;
     std::string command;
     std::string picture;
+    RunOptions run;
+    std::string dsRows;
 };
 
 bool Parse(int argc, char** argv, Arguments& args) {
@@ -54,7 +68,10 @@ bool Parse(int argc, char** argv, Arguments& args) {
                                                  {"--host-dir", &args.host.hostFolder},
                                                  {"--log-dir", &args.host.logFolder},
                                                  {"--library", &args.library},
-                                                 {"--picture", &args.picture}};
+                                                 {"--picture", &args.picture},
+                                                 {"--seconds", &args.run.seconds},
+                                                 {"--interval", &args.run.interval},
+                                                 {"--ds-rows", &args.dsRows}};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") { args.command = "help"; return true; }
@@ -72,18 +89,6 @@ bool Parse(int argc, char** argv, Arguments& args) {
     if (args.command.empty()) args.command = "help";
     if (args.library.empty()) args.library = VeltoLibrary::DefaultPath();
     return true;
-}
-
-// Red alerts, green information, as the platform's log window shows them.
-void PrintLog(HostSession& session) {
-    bool colour = isatty(STDOUT_FILENO);
-    for (auto& entry : session.DrainLog()) {
-        std::string text = entry->Text;
-        for (auto& c : text) if (c == '\r') c = '\n';
-        const char* on = !colour ? "" : entry->Color == 255 ? "\033[31m" : entry->Color == 32768 ? "\033[32m" : "";
-        std::printf("%s%s%s\n", on, text.c_str(), colour && *on ? "\033[0m" : "");
-    }
-    std::fflush(stdout);
 }
 
 int CreateDemo(HostSession& session) {
@@ -123,10 +128,12 @@ int main(int argc, char** argv) {
         schema::RegisterPackages();
         HostSession session(args.host);
         if (args.command == "create-demo") return CreateDemo(session);
+        if (args.command == "create-ds-demo") return CreateDsDemo(session, args.dsRows);
         VeltoLibrary library(args.library);
         if (args.command == "version") return Version(library);
         session.Connection().Open();
         if (args.command == "check") return Check(session, library);
+        if (args.command == "run") return RunEngine(session, library, args.run);
         if (args.command == "gui") return RunMainWindow(argc, argv, session, library, args.picture);
         std::fprintf(stderr, "unknown command: %s\n\n%s", args.command.c_str(), kUsage);
         return 2;

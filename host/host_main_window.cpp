@@ -8,16 +8,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdint>
+#include <type_traits>
 
 #include "host/host_records.h"
 #include "ui/platform_color.h"
+#include "velto/exports.h"
 #include "velto_library.h"
 
 namespace {
 
 // The shapes of the exports the window calls.
-using CountFn = int32_t (*)();
-using StateFn = uint8_t (*)();
+using CountFn = GetVeltoCountFn;
+static_assert(std::is_same_v<CountFn, GetDsWxCountFn> && std::is_same_v<CountFn, GetRecordCountFn>);
+using StateFn = VeltoCreateThreadIsRunFn;
 using WindowFn = void (*)(void* applicationHandle, THostContext* host);
 
 struct CounterExport {

@@ -39,8 +39,9 @@ std::string HostSession::ToConnectionString(const std::string& database, const s
 }
 
 std::string HostSession::Displayable(const std::string& connectionString) {
+    const db::ConnectionString parsed(connectionString);
     std::string shown;
-    for (const auto& [key, value] : db::ConnectionString(connectionString).Entries())
+    for (const auto& [key, value] : parsed.Entries())
         shown += (shown.empty() ? "" : ";") + key + "=" + (db::EqualsIgnoreCase(key, "Password") ? "***" : value);
     return shown;
 }

@@ -4,8 +4,10 @@
 # exports:
 #   VELTO_PG_CONN  the connection string of that database
 #   VELTO_PG_CTL   a pg_ctl command line for this server; tests add "stop" or "start"
-# pg_server_stop stops the server and removes the folder. The server refuses to run as
-# root, so as root it runs as the unprivileged account the server package makes.
+# It returns 2 when no server is installed here (its tests are then skipped) and 1 when
+# one is installed but cannot be started. pg_server_stop stops the server and removes
+# the folder. The server refuses to run as root, so as root it runs as the unprivileged
+# account the server package makes.
 
 pg_server_bindir() {
   local d
@@ -28,14 +30,14 @@ pg_server_free_port() {
 pg_server_start() {
   local bindir
   if ! bindir=$(pg_server_bindir); then
-    echo "pg-server: no PostgreSQL server installed; its tests are skipped" >&2
-    return 1
+    echo "pg-server: no PostgreSQL server installed" >&2
+    return 2
   fi
   local as=()
   if [ "$(id -u)" -eq 0 ]; then
     if ! id postgres >/dev/null 2>&1; then
-      echo "pg-server: running as root and no 'postgres' account; its tests are skipped" >&2
-      return 1
+      echo "pg-server: running as root and no 'postgres' account to run the server" >&2
+      return 2
     fi
     as=(runuser -u postgres --)
   fi

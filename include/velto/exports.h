@@ -37,6 +37,10 @@ VELTO_EXPORT int32_t GetDsWxCount();
 VELTO_EXPORT uint8_t IsUseWx();
 VELTO_EXPORT int32_t GetRecordCount();
 
+// The generation query window, modal over the application window (the host's main
+// QWidget*); returns when it has closed. Passes the package gate first.
+VELTO_EXPORT void ShowDsLogSearchFrm(void* applicationHandle, THostContext* host);
+
 // Function types a host resolves with dlsym.
 using GetVeltoVersionFn = void (*)(char*);
 using CheckDsPkgVersionFn = uint8_t (*)(THostContext*);
@@ -48,3 +52,4 @@ using GetVeltoCountFn = int32_t (*)();
 using GetDsWxCountFn = int32_t (*)();
 using IsUseWxFn = uint8_t (*)();
 using GetRecordCountFn = int32_t (*)();
+using ShowDsLogSearchFrmFn = void (*)(void*, THostContext*);

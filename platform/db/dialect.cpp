@@ -65,6 +65,9 @@ std::string Dialect::ColumnsDictionary() const {
            "where m.type = 'table' and m.name not like 'sqlite\\_%' escape '\\'";
 }
 
+// SQLite keeps every table in its one file.
+std::string Dialect::TablespacesDictionary() const { return "select cast(null as text) as name where 0 = 1"; }
+
 // SQLite has no truncate; a delete without a condition empties the table as fast.
 std::string Dialect::TruncateTable(const std::string& table) const { return "delete from " + table; }
 

@@ -56,6 +56,9 @@ public:
     // cname and colno, one row per column of those tables.
     virtual std::string TablesDictionary() const;
     virtual std::string ColumnsDictionary() const;
+    // Oracle's v$tablespace: a select of name, one row per tablespace of the database
+    // (none where the engine has no tablespaces).
+    virtual std::string TablespacesDictionary() const;
 
     // Statements that store in a database the functions and operators of Oracle that the
     // engine lacks; none where the driver gives them to every session. Running them again
@@ -64,6 +67,12 @@ public:
 
     // Empties a table (Oracle's "truncate table"); the name must be a plain identifier.
     virtual std::string TruncateTable(const std::string& table) const;
+
+    // For a run of statements that the next run repeats should a power failure undo them:
+    // the statements that let this session's commits stop waiting for the disk (a crash of
+    // the program loses nothing), and those that make them wait again.
+    virtual std::vector<std::string> RelaxedCommits() const { return {"pragma synchronous = normal"}; }
+    virtual std::vector<std::string> DurableCommits() const { return {"pragma synchronous = full"}; }
 
 protected:
     virtual std::string TypeName(const ColumnDef& column) const;

@@ -17,6 +17,12 @@ std::string PostgresDialect::ColumnsDictionary() const {
            "where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'";
 }
 
+std::string PostgresDialect::TablespacesDictionary() const {
+    return "select spcname::text as name from pg_tablespace";
+}
+
 std::vector<std::string> PostgresDialect::CompatibilityStatements() const { return PostgresCompatibilityStatements(); }
+
+std::string PostgresDialect::TruncateTable(const std::string& table) const { return "truncate table " + table; }
 
 }  // namespace db

@@ -1,5 +1,6 @@
 // How PostgreSQL differs from the layer's default dialect: its catalog behind the
-// dictionary views, and the Oracle functions and comparisons stored in the database.
+// dictionary views, the Oracle functions and comparisons stored in the database, and
+// Oracle's own truncate.
 #pragma once
 
 #include "db/dialect.h"
@@ -10,7 +11,9 @@ class PostgresDialect : public Dialect {
 public:
     std::string TablesDictionary() const override;
     std::string ColumnsDictionary() const override;
+    std::string TablespacesDictionary() const override;
     std::vector<std::string> CompatibilityStatements() const override;
+    std::string TruncateTable(const std::string& table) const override;
 };
 
 }  // namespace db

@@ -70,6 +70,47 @@ const char* const kInstr =
     "  return 0;\n"
     "end $$";
 
+// The length in bytes of the text in GBK, the original database's character set; a
+// character GBK lacks counts as its replacement "?".
+const char* const kLengthb =
+    "create or replace function lengthb(p_text text) returns integer language plpgsql immutable as $$\n"
+    "declare\n"
+    "  v_bytes integer := 0;\n"
+    "  v_character text;\n"
+    "begin\n"
+    "  if p_text is null or p_text = '' then\n"
+    "    return null;\n"
+    "  end if;\n"
+    "  return octet_length(convert_to(p_text, 'GBK'));\n"
+    "exception when untranslatable_character then\n"
+    "  foreach v_character in array regexp_split_to_array(p_text, '') loop\n"
+    "    begin\n"
+    "      v_bytes := v_bytes + octet_length(convert_to(v_character, 'GBK'));\n"
+    "    exception when untranslatable_character then\n"
+    "      v_bytes := v_bytes + 1;\n"
+    "    end;\n"
+    "  end loop;\n"
+    "  return v_bytes;\n"
+    "end $$";
+
+// decode with 3 to 21 arguments: up to ten searches and a default. Fixed counts of text
+// arguments, since a variadic one would compete with PostgreSQL's own decode(text, text).
+std::vector<std::string> DecodeStatements() {
+    std::vector<std::string> statements;
+    for (int count = 3; count <= 21; ++count) {
+        std::string arguments = "text";
+        std::string cases;
+        for (int i = 2; i <= count; ++i) arguments += ", text";
+        for (int i = 2; i + 1 <= count; i += 2)
+            cases += " when nullif($1, '') is not distinct from nullif($" + std::to_string(i) + ", '') then $" +
+                     std::to_string(i + 1);
+        const std::string fallback = count % 2 == 0 ? " else $" + std::to_string(count) : std::string();
+        statements.push_back("create or replace function decode(" + arguments +
+                             ") returns text language sql immutable as $$ select case" + cases + fallback + " end $$");
+    }
+    return statements;
+}
+
 struct TextNumberComparison {
     const char* op;
     const char* function;
@@ -90,6 +131,8 @@ const TextNumberComparison kComparisons[] = {
 std::vector<std::string> PostgresCompatibilityStatements() {
     std::vector<std::string> statements(std::begin(kNvl), std::end(kNvl));
     statements.emplace_back(kInstr);
+    statements.emplace_back(kLengthb);
+    for (std::string& statement : DecodeStatements()) statements.push_back(std::move(statement));
     for (const TextNumberComparison& c : kComparisons) {
         statements.push_back(std::string("create or replace function ") + c.function + "(" + c.left + ", " + c.right +
                              ") returns boolean language sql immutable as $$ select " + c.body + " $$");

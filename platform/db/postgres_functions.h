@@ -1,7 +1,8 @@
 // The Oracle functions and comparisons the platform's statements use and PostgreSQL
 // lacks or writes otherwise, as statements that store them in a database:
-//   nvl(value, default) and instr(text, part [, position [, occurrence]]), the same as
-//   the SQLite driver gives every session (the empty text counts as null in both);
+//   nvl(value, default), instr(text, part [, position [, occurrence]]) and lengthb(text),
+//   decode(expr, search, result, ... [, default]) on texts,
+//   the same as the SQLite driver gives every session (the empty text counts as null);
 //   a text compared with a number by "=" or "<>" ("c_type = 3"), compared as texts, as
 //   SQLite compares a text column with a number.
 #pragma once

@@ -1,7 +1,5 @@
 #include "postgres_sql.h"
 
-#include "ascii_case.h"
-
 namespace db {
 
 namespace {
@@ -66,11 +64,8 @@ PostgresStatementText ToPostgresParameters(std::string_view sql) {
         } else if (c == ':' && i + 1 < sql.size() && IsNameChar(sql[i + 1])) {
             size_t end = i + 1;
             while (end < sql.size() && IsNameChar(sql[end])) ++end;
-            const std::string_view name = sql.substr(i + 1, end - i - 1);
-            size_t index = 0;
-            while (index < result.parameterNames.size() && !EqualsIgnoreCase(result.parameterNames[index], name)) ++index;
-            if (index == result.parameterNames.size()) result.parameterNames.emplace_back(name);
-            result.sql += "$" + std::to_string(index + 1);
+            result.parameterNames.emplace_back(sql.substr(i + 1, end - i - 1));
+            result.sql += "$" + std::to_string(result.parameterNames.size());
             i = end;
         } else {
             copyTo(i + 1);

@@ -1,7 +1,8 @@
-// A statement text with parameters ":name" as PostgreSQL takes it: each distinct name
-// (letter case ignored) becomes $1, $2, ... in the order of its first appearance, so a
-// name given twice is bound once. Literals, quoted names, comments, dollar-quoted bodies
-// and "::" casts stay as they stand.
+// A statement text with parameters ":name" as PostgreSQL takes it: each mark becomes $1,
+// $2, ... in order. A name that stands twice gets a number at each place, bound to the
+// same value, so that each place takes the type its context asks for (a number beside a
+// number column, a text beside a text column). Literals, quoted names, comments,
+// dollar-quoted bodies and "::" casts stay as they stand.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ namespace db {
 
 struct PostgresStatementText {
     std::string sql;
-    std::vector<std::string> parameterNames;   // index i is $(i+1)
+    std::vector<std::string> parameterNames;   // index i is $(i+1), as written
 };
 
 PostgresStatementText ToPostgresParameters(std::string_view sql);

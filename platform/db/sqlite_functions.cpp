@@ -94,6 +94,21 @@ void Lengthb(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_int64(context, bytes);
 }
 
+// Oracle's decode(expr, search1, result1, ..., [default]): the result of the first search
+// equal to expr, compared as texts, where null (or the empty text) matches null; else the
+// default, or null without one.
+void Decode(sqlite3_context* context, int count, sqlite3_value** args) {
+    if (count < 3) return sqlite3_result_error(context, "ORA-00938: not enough arguments for function", -1);
+    const bool exprNull = IsNullOrEmpty(args[0]);
+    for (int i = 1; i + 1 < count; i += 2) {
+        const bool searchNull = IsNullOrEmpty(args[i]);
+        if (exprNull ? searchNull : !searchNull && TextOf(args[0]) == TextOf(args[i]))
+            return sqlite3_result_value(context, args[i + 1]);
+    }
+    if (count % 2 == 0) return sqlite3_result_value(context, args[count - 1]);
+    sqlite3_result_null(context);
+}
+
 void Register(sqlite3* handle, const char* name, int argumentCount,
               void (*function)(sqlite3_context*, int, sqlite3_value**)) {
     int code = sqlite3_create_function(handle, name, argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
@@ -107,6 +122,7 @@ void RegisterSqlFunctions(sqlite3* handle) {
     Register(handle, "nvl", 2, Nvl);
     for (int count = 2; count <= 4; ++count) Register(handle, "instr", count, Instr);
     Register(handle, "lengthb", 1, Lengthb);
+    Register(handle, "decode", -1, Decode);
 }
 
 }  // namespace db

@@ -1,7 +1,8 @@
 // The Oracle functions the platform's statements use and SQLite lacks or writes
 // otherwise: nvl(value, default), instr(text, part [, position [, occurrence]]) and
 // lengthb(text), the length in bytes of the text in GBK, the original database's
-// character set (a character GBK lacks counts as its replacement "?").
+// character set (a character GBK lacks counts as its replacement "?"), and
+// decode(expr, search, result, ... [, default]).
 // As in Oracle, the empty text counts as null in all of them.
 #pragma once
 

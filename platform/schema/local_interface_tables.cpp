@@ -50,6 +50,11 @@ std::vector<db::ColumnDef> SmsSendColumns() {
 
 }  // namespace
 
+bool IsLocalTableKind(int kind) {
+    return kind == int(LocalTableKind::BusinFlag) || kind == int(LocalTableKind::SmsSend) ||
+           kind == int(LocalTableKind::Dictionary);
+}
+
 LocalTableLayout LocalInterfaceTable(LocalTableKind kind, const std::string& tableName) {
     LocalTableLayout layout;
     layout.table.name = tableName;
@@ -64,6 +69,7 @@ LocalTableLayout LocalInterfaceTable(LocalTableKind kind, const std::string& tab
         layout.table.columns = SmsSendColumns();
         layout.indexName = "ISMSSEND";
         layout.indexColumns = {"C_SYSNAME", "N_SERIAL"};
+        layout.serialIndexName = tableName + "_SERIAL";
         break;
     case LocalTableKind::Dictionary:
         layout.table.columns = DictionaryColumns();
@@ -80,11 +86,20 @@ std::string CreateUniqueIndexSql(const LocalTableLayout& layout) {
     return "create unique index " + layout.indexName + " on " + layout.table.name + " (" + columns + ")";
 }
 
+std::string DropUniqueIndexSql(const LocalTableLayout& layout) { return "drop index " + layout.indexName; }
+
+std::string CreateSerialIndexSql(const LocalTableLayout& layout) {
+    if (layout.serialIndexName.empty()) return {};
+    return "create index " + layout.serialIndexName + " on " + layout.table.name + " (N_SERIAL)";
+}
+
 void CreateLocalInterfaceTable(db::Connection& connection, LocalTableKind kind, const std::string& tableName) {
     const LocalTableLayout layout = LocalInterfaceTable(kind, tableName);
     // The DDL checks the name before it reaches any statement.
     connection.Execute(connection.dialect().CreateTable(layout.table));
     connection.Execute(CreateUniqueIndexSql(layout));
+    if (const std::string serialIndex = CreateSerialIndexSql(layout); !serialIndex.empty())
+        connection.Execute(serialIndex);
 }
 
 }  // namespace schema

@@ -16,10 +16,16 @@ namespace schema {
 // The kind numbers the preparation of the local tables uses.
 enum class LocalTableKind { BusinFlag = 1, SmsSend = 2, Dictionary = 3 };
 
+// Whether the number is one of the kinds.
+SCHEMA_API bool IsLocalTableKind(int kind);
+
 struct LocalTableLayout {
     db::TableDef table;                     // named as asked
     std::string indexName;                  // one per schema: IBUSINFLAG_CODE, ISMSSEND, IDICTIONARY_ZX
     std::vector<std::string> indexColumns;  // in index order
+    // The interface table's copy asks for each N_SERIAL before it inserts; this plain index
+    // (no key) answers it without reading the table. Empty for the other kinds.
+    std::string serialIndexName;
 };
 
 // The layout of a kind as a table of the given name; the name is checked when the DDL is made.
@@ -28,7 +34,14 @@ SCHEMA_API LocalTableLayout LocalInterfaceTable(LocalTableKind kind, const std::
 // "create unique index <index> on <table> (<columns>)".
 SCHEMA_API std::string CreateUniqueIndexSql(const LocalTableLayout& layout);
 
-// Creates the table and its unique index.
+// "drop index <index>": index names are unique in a schema, so this takes the kind's index
+// away from whichever local table of the kind carried it.
+SCHEMA_API std::string DropUniqueIndexSql(const LocalTableLayout& layout);
+
+// "create index <serial index> on <table> (N_SERIAL)"; empty where the kind has none.
+SCHEMA_API std::string CreateSerialIndexSql(const LocalTableLayout& layout);
+
+// Creates the table, its unique index and its serial index.
 SCHEMA_API void CreateLocalInterfaceTable(db::Connection& connection, LocalTableKind kind,
                                           const std::string& tableName);
 

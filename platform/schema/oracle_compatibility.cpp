@@ -12,6 +12,7 @@ void CreateDictionaryViews(db::Connection& connection) {
     const db::Dialect& dialect = connection.dialect();
     connection.Execute("create view user_tables as " + dialect.TablesDictionary());
     connection.Execute("create view col as " + dialect.ColumnsDictionary());
+    connection.Execute("create view v$tablespace as " + dialect.TablespacesDictionary());
 }
 
 }  // namespace schema

@@ -1,7 +1,7 @@
 // What a database of this system holds beyond its tables, on every engine: the Oracle
 // functions and comparisons the engine lacks (instr, nvl, a text compared with a number),
 // and the dictionary views user_tables (table_name) and col (tname, cname, colno) over
-// the engine's catalog, names in upper case as Oracle reports them.
+// the engine's catalog, names in upper case as Oracle reports them, and v$tablespace (name).
 #pragma once
 
 #include "db/connection.h"

@@ -5,10 +5,13 @@
 
 #include "db/dialect.h"
 #include "create_velto.h"
+#include "ds_query_procedures.h"
 #include "generated_tables.h"
 #include "oracle_compatibility.h"
 #include "package_table.h"
 #include "pkg_sms_ds.h"
+#include "pkg_sms_task.h"
+#include "rights_tables.h"
 #include "synonym_table.h"
 #include "template_tables.h"
 
@@ -28,6 +31,7 @@ std::vector<db::TableDef> PlatformTables() {
         {"dual", {Varchar("dummy", 1)}, {}},
         PackageTable(),
         SynonymTable(),
+        UserSynonymsTable(),
     };
 }
 
@@ -39,6 +43,7 @@ void InsertDemoData(db::Connection& connection) {
         "insert into tsysparameter (c_sysname, c_class, c_item, c_value) values (:sysname, :class, :item, :value)",
         {{"sysname", "MERIDAX"}, {"class", "System"}, {"item", "DirectSaleNo"}, {"value", "1"}});
     InsertDemoTemplates(connection);
+    InsertDemoRights(connection);
 }
 
 }  // namespace
@@ -48,12 +53,14 @@ void RegisterPackages() {
     std::call_once(once, [] {
         RegisterSmsDsPackage();
         RegisterCreateVelto();
+        RegisterDsQueryProcedures();
+        RegisterSmsTaskPackage();
     });
 }
 
 void CreatePlatformDatabase(db::Connection& connection, bool withDemoData) {
     std::vector<db::TableDef> tables = PlatformTables();
-    for (std::vector<db::TableDef> more : {TemplateTables(), GeneratedTables()})
+    for (std::vector<db::TableDef> more : {TemplateTables(), GeneratedTables(), RightsTables()})
         tables.insert(tables.end(), more.begin(), more.end());
     CreateCompatibilityFunctions(connection);
     for (const db::TableDef& table : tables) connection.Execute(connection.dialect().CreateTable(table));
@@ -61,6 +68,7 @@ void CreatePlatformDatabase(db::Connection& connection, bool withDemoData) {
     connection.Execute("insert into dual (dummy) values ('X')");
     InsertSynonymRows(connection);
     SetPackageDate(connection, kSmsDsPackage, kSmsDsPublishedDate);
+    SetPackageDate(connection, kSmsTaskPackage, kSmsTaskPublishedDate);
     if (withDemoData) InsertDemoData(connection);
 }
 

@@ -26,4 +26,18 @@ void SetSynonym(db::Connection& connection, int serialNo, const std::string& nam
                        {{"name", name}, {"type", type}, {"serialno", serialNo}});
 }
 
+db::TableDef UserSynonymsTable() {
+    return {"user_synonyms",
+            {db::Varchar("synonym_name", 30, true), db::Varchar("table_owner", 30), db::Varchar("table_name", 30),
+             db::Varchar("db_link", 128)},
+            {"synonym_name"}};
+}
+
+void CreateSynonym(db::Connection& connection, const std::string& name, const std::string& owner,
+                   const std::string& table, const std::string& dbLink) {
+    connection.Execute(
+        "insert into user_synonyms (synonym_name, table_owner, table_name, db_link) values (:name, :owner, :tablename, :dblink)",
+        {{"name", name}, {"owner", owner}, {"tablename", table}, {"dblink", dbLink}});
+}
+
 }  // namespace schema

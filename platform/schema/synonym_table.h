@@ -21,4 +21,13 @@ void InsertSynonymRows(db::Connection& connection);
 // Maps one row to a name and a type.
 SCHEMA_API void SetSynonym(db::Connection& connection, int serialNo, const std::string& name, const std::string& type);
 
+// user_synonyms (synonym_name, table_owner, table_name, db_link): the platform user's
+// synonyms as Oracle's dictionary lists them. The engines have no synonyms; the stand-in
+// keeps the list only.
+db::TableDef UserSynonymsTable();
+
+// Adds a synonym of the platform user to the list; an empty db link is none.
+SCHEMA_API void CreateSynonym(db::Connection& connection, const std::string& name, const std::string& owner,
+                              const std::string& table, const std::string& dbLink = {});
+
 }  // namespace schema

@@ -34,8 +34,9 @@ protected:
         if (OnPostgres()) {
             cs().Execute("create sequence lose_count");
             cs().Execute(std::string("create function lose_connection() returns trigger language plpgsql as $$ begin ") +
-                         (loss == Loss::Once ? "if nextval('lose_count') = 1 then " : "if nextval('lose_count') > 0 then ") +
-                         "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(5); end if; return new; end $$");
+                         (loss == Loss::Once ? "if not (select is_called from lose_count) then " : "if true then ") +
+                         "perform nextval('lose_count'); perform pg_terminate_backend(pg_backend_pid()); "
+                         "perform pg_sleep(5); end if; return new; end $$");
             cs().Execute("create trigger lose_insert before insert on " + table + " for each row when (" + condition +
                          ") execute function lose_connection()");
         } else {
@@ -49,7 +50,7 @@ protected:
     }
 
     int64_t Losses() {
-        return Local(OnPostgres() ? "select last_value - case when is_called then 0 else 1 end from lose_count"
+        return Local(OnPostgres() ? "select case when is_called then last_value else 0 end from lose_count"
                                   : "select count(*) from lose_count")
             .Row(0)[0]
             .AsInteger();
@@ -98,11 +99,11 @@ TEST_P(CopyFaults, AStopRequestIsNotHeldUpByRetries) {
         ++asked;
         return true;
     }));
+    cs().Close();   // not reconnected: a terminated backend leaves it to be opened anew
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Losses(), 1);
     EXPECT_TRUE(ShownLines().empty());
     EXPECT_EQ(FileLines().size(), 1u);
-    cs().Close();   // a terminated backend leaves the connection to be opened anew
     EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
 }
 

@@ -113,12 +113,19 @@ inline const std::vector<Engine>& Engines() {
         {"PostgreSQL",
          [] {
              return PostgresServer().empty()
-                        ? std::string("no PostgreSQL server given (VELTO_PG_CONN); scripts/run-tests.sh starts one")
+                        ? std::string("no PostgreSQL server given (VELTO_PG_CONN); make test and make bench start one")
                         : std::string();
          },
          [] { return std::make_unique<PostgresTestDatabase>(); }},
     };
     return engines;
+}
+
+// The engine of that name ("SQLite", "PostgreSQL"); for benchmarks that run on each.
+inline const Engine& EngineNamed(const std::string& name) {
+    for (const Engine& engine : Engines())
+        if (engine.name == name) return engine;
+    throw db::DbError("no engine " + name);
 }
 
 inline void PrintTo(const Engine& engine, std::ostream* out) { *out << engine.name; }

@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "db/stored_proc.h"
 #include "db/engines.h"
+#include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
 
@@ -66,6 +67,8 @@ protected:
     // Each record has produced exactly one message of each medium for each matching sub-template.
     void ExpectEachRecordOnce(int smsid, int records, const char* medium);
 
+    // Boxes are answered and recorded: the engine shows none.
+    testsupport::MessageRecorder boxes;
     testsupport::TempDir hostFolder;
     std::unique_ptr<testsupport::TestHost> host;
 };

@@ -7,6 +7,12 @@
 
 #include "db/testing.h"
 #include "generation_fixture.h"
+#include "schema/direct_sales_database.h"
+#include "schema/direct_sales_demo_data.h"
+#include "schema/local_interface_tables.h"
+#include "schema/synonym_table.h"
+#include "shared/data_set_cfg.h"
+#include "shared/data_set_type.h"
 #include "thread_runner.h"
 
 namespace enginetest {
@@ -219,6 +225,37 @@ TEST_P(GenerationThreadTest, RebuildsItsConnectionAfterAMissingTable) {
     EXPECT_EQ(rebuiltWith, real);
     EXPECT_EQ(run.records, 3);
     ExpectEachRecordOnce(1, 3, "0");
+}
+
+// Database mode: each pass first copies the new direct-sales records into the local
+// interface table. The local table dropped and made again under the running thread: the
+// copy's error rebuilds the platform connection, and no record is generated twice.
+TEST_P(GenerationThreadTest, DatabaseModeSurvivesTheInterfaceTableMadeAnew) {
+    const std::string directSales = "Provider=SQLite;Data Source=" + (hostFolder / "directsales.db").string();
+    {
+        db::Connection ds(directSales);
+        schema::CreateDirectSalesDatabase(ds);
+        schema::InsertDirectSalesDemoData(ds, 30);
+    }
+    std::filesystem::create_directories(hostFolder / "help");
+    TDataSetCfg config(false);
+    config.Data->Connstr = directSales;
+    config.Data->SendTable = kInterfaceTable;
+    config.SaveConfig();
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, kInterfaceTable, "3");
+    AddSubTemplate({.smsid = 1, .content = "<VC_ACCONAME>"});
+    db::Connection own(ConnectionString());
+    ThreadRun run = RunFor(4, 5, [&](size_t pause, engine::TVeltoCreateThread&) {
+        if (pause == 0) own.Execute(std::string("drop table ") + kInterfaceTable);
+        if (pause == 1) schema::CreateLocalInterfaceTable(own, schema::LocalTableKind::SmsSend, kInterfaceTable);
+    });
+    EXPECT_EQ(run.pauses, (std::vector<int64_t>{5000, 4000, 5000, 5000}));
+    ASSERT_EQ(run.lines.size(), 3u) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(StartsWith(run.lines[1], "[直销任务]处理线程遇到错误：ORA-00942")) << run.lines[1];
+    EXPECT_EQ(run.records, 30);
+    EXPECT_EQ(Count(std::string("select count(*) from ") + kInterfaceTable), 30);
+    ExpectEachRecordOnce(1, 30, "0");
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 INSTANTIATE_ON_ENGINES(GenerationThreadTest);

@@ -1,0 +1,48 @@
+#include "module_help.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ui/host_folder.h"
+#include "ui/message_box.h"
+
+namespace templates {
+
+namespace {
+
+using ShowModuleHelpFn = void (*)(void* window, THostContext* host, const char* topic);
+
+// The library stays loaded for the life of the process once found.
+ShowModuleHelpFn BindShowModuleHelp(std::string& error) {
+    static ShowModuleHelpFn bound = nullptr;
+    if (bound) return bound;
+    const std::string beside = (std::filesystem::path(ui::HostFolder()) / kHelpLibrary).string();
+    void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) handle = dlopen(kHelpLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = dlerror();
+        error = text ? text : kHelpLibrary;
+        return nullptr;
+    }
+    bound = reinterpret_cast<ShowModuleHelpFn>(dlsym(handle, "ShowModuleHelp"));
+    if (!bound) {
+        const char* text = dlerror();
+        error = text ? text : "ShowModuleHelp";
+        dlclose(handle);
+    }
+    return bound;
+}
+
+}  // namespace
+
+void ShowModuleHelp(void* applicationWindow, THostContext* host, const char* topic) {
+    std::string error;
+    if (ShowModuleHelpFn show = BindShowModuleHelp(error))
+        show(applicationWindow, host, topic);
+    else
+        ui::ShowMessage("无法打开帮助：" + error, "提示", ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+}  // namespace templates

@@ -1,0 +1,189 @@
+#include "velto_task_form.h"
+
+#include <QShowEvent>
+
+#include "module_help.h"
+#include "record_list_item.h"
+#include "cust_level.h"
+#include "send_limit_keys.h"
+#include "shared/service_log.h"
+#include "shared/string_mgr.h"
+#include "ui/application_window.h"
+#include "ui/message_box.h"
+#include "ui/sql_wait_cursor.h"
+
+namespace {
+
+const std::vector<std::string>* SkinListOf(THostContext* host) {
+    return host && host->DataModule ? host->DataModule->skinList : nullptr;
+}
+
+db::Connection* ConnectionOf(THostContext* host) {
+    return host && host->DataModule ? host->DataModule->conn : nullptr;
+}
+
+TServiceLog* LogOf(THostContext* host) { return host ? host->ServiceLog : nullptr; }
+
+}  // namespace
+
+TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindow(SkinListOf(host), owner) {
+    setObjectName("frmVeltoTask");
+    setWindowTitle(QStringLiteral("直销任务"));
+    SetClientSize(1016, 644, false);
+    BuildControls();
+    Host = host;
+    pcTask->setCurrentWidget(tsProperty);
+    db::Connection* connection = ConnectionOf(Host);
+    qryParam = std::make_unique<db::Query>(connection);
+    qryShared = std::make_unique<db::Query>(connection);
+    spShared = std::make_unique<db::StoredProc>(connection);
+    Loading = true;
+    LoadCustLevels();
+    LoadTaskTree();
+    for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->setReadOnly(true);
+    ShowToolbarItem(tbitemIsuse, true);
+    ShowToolbarItem(tbitemUnuse, false);
+    for (ui::TFlatEdit* edit :
+         {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
+        SuppressContextPopup(edit);
+    LoadDeparts();
+    actCopy->setVisible(true);
+    actDel->setVisible(false);
+}
+
+TfrmVeltoTask::~TfrmVeltoTask() {
+    Macros.Clear();
+    qryShared.reset();
+    spShared.reset();
+    // The records go with the nodes and items that carry them, before the controls.
+    tvVeltoTask->clear();
+    lbCustomerLevel->clear();
+    lbUCustomerLevel->clear();
+    cmbDepart->clear();
+    departs_.clear();
+}
+
+void TfrmVeltoTask::showEvent(QShowEvent* event) {
+    FormShow();
+    ui::BaseWindow::showEvent(event);
+}
+
+void TfrmVeltoTask::FormShow() { ApplySkin(); }
+
+const TDepart* TfrmVeltoTask::Depart(int index) const {
+    return index >= 0 && size_t(index) < departs_.size() ? departs_[size_t(index)].get() : nullptr;
+}
+
+void TfrmVeltoTask::ShowToolbarItem(QAction* item, bool shown) { item->setVisible(shown); }
+
+// ---- choice lists -------------------------------------------------------------------------
+
+bool TfrmVeltoTask::LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText) {
+    ui::SqlWaitCursor wait;
+    try {
+        list->clear();
+        qryShared->Close();
+        qryShared->SetSQL(sql);
+        qryShared->Open();
+        for (qryShared->First(); !qryShared->Eof(); qryShared->Next()) {
+            auto level = std::make_unique<TCustLevel>();
+            level->c_levelno = qryShared->FieldByName("c_levelno").AsString();
+            level->c_levelname = qryShared->FieldByName("c_levelname").AsString();
+            const QString caption = QString::fromStdString(level->c_levelname);
+            auto* item = new RecordListItem<TCustLevel>(caption, std::move(level));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            list->addItem(item);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        const std::string text = failureText + e.what();
+        servicelog::LogToFile(LogOf(Host), text);
+        ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+}
+
+void TfrmVeltoTask::LoadCustLevels() {
+    if (!LoadCustLevelList(lbCustomerLevel,
+                           "select distinct c_levelno, c_levelname from tcustomerlevel where c_type = '1' order by "
+                           "c_levelno",
+                           "初始化基金客户级别数据出错："))
+        return;
+    LoadCustLevelList(lbUCustomerLevel,
+                      "select distinct c_levelno, c_levelname from tcustomerlevel where c_type = '2' order by c_levelno",
+                      "初始化潜在客户级别数据出错：");
+}
+
+void TfrmVeltoTask::LoadDeparts() {
+    cmbDepart->clear();
+    departs_.clear();
+    const auto add = [this](std::unique_ptr<TDepart> depart) {
+        cmbDepart->addItem(QString::fromStdString(depart->C_NAME));
+        departs_.push_back(std::move(depart));
+    };
+    try {
+        db::Query query(ConnectionOf(Host));
+        query.SetSQL("select L_SERIAL, C_NAME,C_ISDEFAULT from TSMS_DEPART where C_ISUSE = '1' order by L_SERIAL");
+        query.Open();
+        add(std::make_unique<TDepart>(TDepart{0, "", "0"}));
+        for (query.First(); !query.Eof(); query.Next())
+            add(std::make_unique<TDepart>(TDepart{int32_t(query.FieldByName("L_SERIAL").AsInteger()),
+                                                  query.FieldByName("C_NAME").AsString(),
+                                                  query.FieldByName("C_ISDEFAULT").AsString()}));
+    } catch (const std::exception& e) {
+        servicelog::LogAlert(LogOf(Host), std::string("初始化所属部门出错：") + e.what());
+    }
+    cmbDepart->setMaxVisibleItems(cmbDepart->count() < 4 ? cmbDepart->count() : 4);
+}
+
+// ---- actions ------------------------------------------------------------------------------
+
+void TfrmVeltoTask::actHelpExecute() { templates::ShowModuleHelp(ui::ApplicationWindow(), Host, "010501"); }
+
+// ---- key filters --------------------------------------------------------------------------
+
+void TfrmVeltoTask::edtSendLimitTimeHSKeyPress(ui::TFlatEdit* sender, QChar& key) {
+    templates::FilterTimeKeyPress(*sender, key, templates::kMaxHour);
+}
+
+void TfrmVeltoTask::edtSendLimitTimeHSKeyDown(ui::TFlatEdit* sender, int& key) {
+    templates::FilterTimeDeleteKey(*sender, key, templates::kMaxHour);
+}
+
+void TfrmVeltoTask::edtSendLimitTimeMSKeyPress(ui::TFlatEdit* sender, QChar& key) {
+    templates::FilterTimeKeyPress(*sender, key, templates::kMaxMinute);
+}
+
+void TfrmVeltoTask::edtSendLimitTimeMSKeyDown(ui::TFlatEdit* sender, int& key) {
+    templates::FilterTimeDeleteKey(*sender, key, templates::kMaxMinute);
+}
+
+void TfrmVeltoTask::edtSendLimitDateKeyPress(QChar& key) { templates::FilterDayKeyPress(key); }
+
+void TfrmVeltoTask::SuppressContextPopup(QWidget* edit) { edit->setContextMenuPolicy(Qt::PreventContextMenu); }
+
+void TfrmVeltoTask::AttachLimitKeyFilters() {
+    for (ui::TFlatEdit* edit : {edtSendLimitTimeHS, edtSendLimitTimeHE}) {
+        edit->OnKeyPress = [this, edit](QChar& key) { edtSendLimitTimeHSKeyPress(edit, key); };
+        edit->OnKeyDown = [this, edit](int& key, Qt::KeyboardModifiers) { edtSendLimitTimeHSKeyDown(edit, key); };
+    }
+    for (ui::TFlatEdit* edit : {edtSendLimitTimeMS, edtSendLimitTimeME}) {
+        edit->OnKeyPress = [this, edit](QChar& key) { edtSendLimitTimeMSKeyPress(edit, key); };
+        edit->OnKeyDown = [this, edit](int& key, Qt::KeyboardModifiers) { edtSendLimitTimeMSKeyDown(edit, key); };
+    }
+    edtSendLimitDate->OnKeyPress = [this](QChar& key) { edtSendLimitDateKeyPress(key); };
+}
+
+// Every free-text input drops single quotes as they are typed and when they arrive by
+// pasting. The content editors' change handlers strip quotes themselves.
+void TfrmVeltoTask::AttachQuoteGuards() {
+    for (ui::TFlatEdit* edit : {edtTaskName, edtDSTaskName, edtWxtaskid, edtWxurl, edtWxtopcolor, edtSendLimitDate,
+                                edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
+        connect(edit, &QLineEdit::textChanged, this, [edit] { TStringMgr::StripQuotes(edit); });
+        if (!edit->OnKeyPress) edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+    }
+    connect(edtWxMarco, &QTextEdit::textChanged, this, [this] { TStringMgr::StripQuotes(edtWxMarco); });
+    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX, edtWxMarco})
+        edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+}

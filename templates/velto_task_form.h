@@ -1,0 +1,214 @@
+// The template management window: the template tree on the left, the property pages of
+// the selected node on the upper right and its parameters below them. Controls are
+// public members under their own names, as the window's operations and tests use them.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/query.h"
+#include "db/stored_proc.h"
+#include "depart.h"
+#include "ds_macro.h"
+#include "image_list.h"
+#include "shared/splitter_cv.h"
+#include "ui/base_window.h"
+#include "ui/data_grid.h"
+#include "ui/edit_controls.h"
+#include "velto/host_context.h"
+
+class TaskTreeNode;
+class TfrmTaskParamEditBase;
+
+class TfrmVeltoTask : public ui::BaseWindow {
+    Q_OBJECT
+public:
+    TfrmVeltoTask(QWidget* owner, THostContext* host);
+    ~TfrmVeltoTask() override;
+
+    // ---- members the window's operations share ----
+    THostContext* Host = nullptr;
+    TDsMacro Macros;
+    std::string LastContentText;
+    bool InAfterScroll = false;
+    std::unique_ptr<db::Query> qryShared;
+    std::unique_ptr<db::StoredProc> spShared;
+    bool Loading = false;
+    TfrmTaskParamEditBase* CurParamEditor = nullptr;
+
+    // ---- image lists ----
+    ImageList imgBtn{7, 1};
+    ImageList imgTask{17, 2};
+    ImageList imagelsttask{23, 3};
+
+    // ---- actions and the toolbar ----
+    QAction* actIsuse = nullptr;
+    QAction* actUnuse = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actDel = nullptr;
+    QAction* actHelp = nullptr;
+    QToolBar* TBToolbar1 = nullptr;
+    // The toolbar items; an item is shown or hidden through its own visibility, and the
+    // items of actCopy and actDel also follow their action's.
+    QAction* tbitemIsuse = nullptr;
+    QAction* tbitemUnuse = nullptr;
+    QAction* tbitemSave = nullptr;
+    QAction* tbItemCopy = nullptr;
+    QAction* tbItemDel = nullptr;
+    QAction* tbItemHelp = nullptr;
+
+    // ---- left: the template tree ----
+    QWidget* plLeft = nullptr;
+    QTreeWidget* tvVeltoTask = nullptr;
+    TSplitter_CV* Splitter_CV1 = nullptr;
+
+    // ---- right, upper: property pages ----
+    QTabWidget* pcTask = nullptr;
+    QWidget* tsProperty = nullptr;
+    QWidget* tsLimmit = nullptr;
+    QWidget* tsTaskProperty = nullptr;
+    QWidget* tsWx = nullptr;
+
+    // tsProperty header
+    ui::TFlatEdit* edtTaskName = nullptr;
+    ui::TFlatEdit* edtTaskId = nullptr;
+    ui::TFlatEdit* edtBusinflag = nullptr;
+    ui::TFlatEdit* edtStatus = nullptr;
+    ui::TFlatEdit* edtFunctionNo = nullptr;
+    QLabel* lblmediatype = nullptr;
+    QCheckBox* cbMediaType_dx = nullptr;
+    QCheckBox* cbMediaType_wx = nullptr;
+    QLabel* lblSendModel = nullptr;
+    QComboBox* cmbSendModel = nullptr;
+    QCheckBox* cbCheckwait = nullptr;
+    // tsProperty body: macro tree and content editors
+    QWidget* pnlTaskLft = nullptr;
+    QTreeWidget* tvmacro = nullptr;
+    TSplitter_CV* Splitter_CV2 = nullptr;
+    QTabWidget* pgcContent = nullptr;
+    QWidget* tsContent_dx = nullptr;
+    QWidget* tsContent_wx = nullptr;
+    ui::TRichEdit* redtTaskContent = nullptr;
+    ui::TRichEdit* redtTaskContentWX = nullptr;
+    QToolBar* tbWxContent = nullptr;
+    QMenu* tbsbmntmInsertWXMacro = nullptr;
+    QMenu* pmMacro = nullptr;
+
+    // tsLimmit
+    QListWidget* lbSendPipe = nullptr;
+    QCheckBox* cbUseLimitDate = nullptr;
+    ui::TFlatEdit* edtSendLimitDate = nullptr;
+    QCheckBox* cbUseLimitTime = nullptr;
+    QGroupBox* gbLimitTime = nullptr;
+    ui::TFlatEdit* edtSendLimitTimeHS = nullptr;
+    ui::TFlatEdit* edtSendLimitTimeMS = nullptr;
+    ui::TFlatEdit* edtSendLimitTimeHE = nullptr;
+    ui::TFlatEdit* edtSendLimitTimeME = nullptr;
+
+    // tsTaskProperty
+    ui::TFlatEdit* edtDSTaskName = nullptr;
+    QComboBox* cbCanOrderFrom = nullptr;
+    QComboBox* cmbDepart = nullptr;
+    QGroupBox* gbCanOrderCust = nullptr;
+    QCheckBox* cbFundCustOrder = nullptr;
+    QCheckBox* cbUnregisterOrder = nullptr;
+    QCheckBox* cbConnectorOrder = nullptr;
+    QCheckBox* cbChannelOrder = nullptr;
+    QCheckBox* cbMediaOrder = nullptr;
+    QCheckBox* cbProviderOrder = nullptr;
+    QListWidget* lbCustomerLevel = nullptr;
+    QListWidget* lbUCustomerLevel = nullptr;
+
+    // tsWx
+    ui::TFlatEdit* edtWxtaskid = nullptr;
+    ui::TFlatEdit* edtWxurl = nullptr;
+    ui::TFlatEdit* edtWxtopcolor = nullptr;
+    QPushButton* btnWxtopcolor = nullptr;
+
+    // ---- right, lower: parameters and the WeChat template ----
+    QTabWidget* pcParameter = nullptr;
+    QWidget* tsParameter = nullptr;
+    ui::DataGrid* gridParam = nullptr;
+    QWidget* pnlParamParent = nullptr;
+    QFrame* spliter = nullptr;
+    QWidget* pnlRight = nullptr;
+    QListWidget* chklstList = nullptr;
+    QWidget* tsTaskParameter = nullptr;
+    ui::DataGrid* gridDSTaskParameter = nullptr;
+    QWidget* pnlParameterParent = nullptr;
+    QWidget* tsWxMarco = nullptr;
+    QPushButton* btnGetWXMarco = nullptr;
+    ui::TRichEdit* edtWxMarco = nullptr;
+    QPushButton* btnMarcoColor = nullptr;
+    ui::DataGrid* gridWxMacro = nullptr;
+
+    // ---- not visual ----
+    std::unique_ptr<db::Query> qryParam;
+
+    // The record of an item of cmbDepart (null past the last one).
+    const TDepart* Depart(int index) const;
+
+    // ---- choice lists, filled once at construction ----
+    void LoadCustLevels();
+    void LoadDeparts();
+
+    // ---- template tree and property pages ----
+    void LoadTaskTree();
+    void tvVeltoTaskChange(QTreeWidgetItem* node);
+    void SetPagesByNode(const TaskTreeNode& node);
+    void ShowTaskDetail(const TaskTreeNode& node);
+    void SetActivePages(const TaskTreeNode& node);
+    void UpdateSendModel();
+    void cbMediaType_dxClick() { UpdateSendModel(); }
+    void cbMediaType_wxClick() { UpdateSendModel(); }
+
+    // ---- actions ----
+    void actHelpExecute();
+
+    // ---- key filters of the send-limit edits ----
+    void edtSendLimitTimeHSKeyPress(ui::TFlatEdit* sender, QChar& key);
+    void edtSendLimitTimeHSKeyDown(ui::TFlatEdit* sender, int& key);
+    void edtSendLimitTimeMSKeyPress(ui::TFlatEdit* sender, QChar& key);
+    void edtSendLimitTimeMSKeyDown(ui::TFlatEdit* sender, int& key);
+    void edtSendLimitDateKeyPress(QChar& key);
+    // The edits show no context menu.
+    static void SuppressContextPopup(QWidget* edit);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The controls and their layout (no data).
+    void BuildControls();
+    QWidget* BuildToolbar();
+    QWidget* BuildPropertyPage();
+    QWidget* BuildLimitPage();
+    QWidget* BuildTaskPropertyPage();
+    QWidget* BuildWxPage();
+    QWidget* BuildParameterPage();
+    QWidget* BuildTaskParameterPage();
+    QWidget* BuildWxMacroPage();
+    void AttachQuoteGuards();
+    void AttachLimitKeyFilters();
+    void FormShow();
+
+    // Fills one customer-level list from a statement; false when it failed (logged and shown).
+    bool LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText);
+    void ShowToolbarItem(QAction* item, bool shown);
+
+    std::vector<std::unique_ptr<TDepart>> departs_;
+};

@@ -1,0 +1,112 @@
+// The preparation window "高级设置" of the database mode: its construction makes sure that
+// the local copies of TSMSSEND, TBUSINFLAG and TDICTIONARY exist on the platform database
+// and are usable (checking them, creating a missing one under a free name and filling the
+// business and dictionary copies from the direct-sales database); shown, it lets an
+// operator check the tables again and re-import.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shared/data_set_type.h"
+#include "ui/base_window.h"
+#include "velto/host_context.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QShowEvent;
+class QTabWidget;
+class QWidget;
+
+namespace db {
+class Connection;
+class Query;
+}  // namespace db
+
+namespace ui {
+class TSeSkinEdit;
+}
+
+namespace windows {
+
+// What a check finds of a local table.
+enum LocalTableState : int32_t { TableMissing = 0, TableEmpty = 1, TableFilled = 2 };
+
+class TAdvanceSetForm : public ui::BaseWindow {
+    Q_OBJECT
+public:
+    // Copies the record and prepares the three tables; Ok tells the result and DataSet holds
+    // the names found or chosen. host must hold the open platform connection. Errors outside
+    // the guarded steps (reading SegmentDBPwd, an error the copy lets out) raise std::exception.
+    TAdvanceSetForm(THostContext* host, const TDataSetType* record);
+    ~TAdvanceSetForm() override;
+
+    // A check of one local table by name; a tsms_synonym row of the database mode names
+    // the table instead, and its name is then written into DataSet.
+    int32_t ProbeSendTable(const std::string& name);
+    int32_t ProbeBusinTable(const std::string& name);
+    int32_t ProbeDictTable(const std::string& name);
+
+    bool PrepareSendTable();
+    bool PrepareBusinTable();
+    bool PrepareDictTable();
+
+    // Whether the platform connection works, after reconnecting it when it was lost.
+    bool TestKfConnection();
+
+    // Creates the local table of the kind (1 business, 2 interface, 3 dictionary) under the
+    // name that the record's field of the kind holds, with its unique index; true when the
+    // table was created. Never raises.
+    bool CreateLocalTable(THostContext* host, TDataSetType* record, int32_t kind);
+
+    // Handlers of the buttons.
+    void btn2Click();
+    void btn10Click();
+    void btn5Click();
+    void btn9Click();
+    void btn1Click();
+
+    THostContext* const Host;
+    const std::unique_ptr<db::Connection> DsConn;
+    db::Connection* const CsConn;
+    const std::unique_ptr<db::Query> qryCs;
+    const std::unique_ptr<TDataSetType> DataSet;
+    bool Ok = false;
+
+    // The controls, under the names the window's code and its tests use.
+    QTabWidget* const pagedate;
+    QWidget* const pagesend;
+    QWidget* const pagebusin;
+    QWidget* const pagedict;
+    ui::TSeSkinEdit* const edtSendTab;
+    ui::TSeSkinEdit* const edtSmsSendTab;
+    QPushButton* const btn2;
+    ui::TSeSkinEdit* const edtBusinTab;
+    ui::TSeSkinEdit* const edtSmsBusinTab;
+    QPushButton* const btn5;
+    ui::TSeSkinEdit* const edtDictTab;
+    ui::TSeSkinEdit* const edtSmsDictTab;
+    QPushButton* const btn10;
+    QPushButton* const btn9;
+    QPushButton* const btn1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct TableSpec;
+    int32_t Probe(const TableSpec& table, std::string& name);
+    bool Prepare(const TableSpec& table);
+    std::string FreeTableName(const TableSpec& table, const std::string& checkedName);
+    bool Import(const char* sourceTable, const std::string& localTable, bool wholeDictionary);
+    void ShowProbeResult(int32_t state);
+    void Import(const char* sourceTable, const std::string& localTable, bool wholeDictionary, bool tellDone);
+};
+
+// Builds the window (so the preparation runs again), shows it modally centred on the screen
+// and releases it. Errors of the construction reach the caller.
+void ShowAdvanceSetForm(THostContext* host, const TDataSetType* record);
+
+}  // namespace windows
