@@ -4,7 +4,9 @@
 #include "engine/engine_exports.h"
 #include "engine/package_version_check.h"
 #include "shared/version_gate.h"
+#include "templates/velto_task_export.h"
 #include "windows/ds_log_search_window.h"
+#include "windows/synonym_window.h"
 
 void GetVeltoVersion(char* buffer) {
     if (buffer) velto::CopyVersionText(buffer);
@@ -47,6 +49,20 @@ int32_t GetRecordCount() { return engine::GetRecordCount(); }
 void ShowDsLogSearchFrm(void* applicationHandle, THostContext* host) {
     try {
         windows::ShowDsLogSearchFrm(applicationHandle, host);
+    } catch (...) {
+    }
+}
+
+void ShowVeltoTaskFrm(void* applicationHandle, THostContext* host) {
+    try {
+        templates::ShowVeltoTaskFrm(applicationHandle, host);
+    } catch (...) {
+    }
+}
+
+void ShowSynonymFrm(void* applicationHandle, THostContext* host) {
+    try {
+        windows::ShowSynonymFrm(applicationHandle, host);
     } catch (...) {
     }
 }

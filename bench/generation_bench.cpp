@@ -89,7 +89,6 @@ void GenerationPass(benchmark::State& state, const std::string& engine) {
         state.ResumeTiming();
         CallCreateVelto(conn);
     }
-    state.counters["records_per_s"] = benchmark::Counter(double(kRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The same messages and status rows made by two statements in one transaction.
@@ -115,7 +114,6 @@ void SetBasedComposition(benchmark::State& state, const std::string& engine) {
                      "t.N_SERIAL, '1', '2012-06-28 00:00:00'" + pending);
         conn.Execute("commit");
     }
-    state.counters["records_per_s"] = benchmark::Counter(double(kRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 long ResidentKilobytes() {
@@ -158,10 +156,10 @@ void ThreadMemory(benchmark::State& state, const std::string& engine) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(GenerationPass, SQLite, std::string("SQLite"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(SetBasedComposition, SQLite, std::string("SQLite"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(GenerationPass, PostgreSQL, std::string("PostgreSQL"))->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(SetBasedComposition, PostgreSQL, std::string("PostgreSQL"))->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(GenerationPass, SQLite, std::string("SQLite"))->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(SetBasedComposition, SQLite, std::string("SQLite"))->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(GenerationPass, PostgreSQL, std::string("PostgreSQL"))->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(SetBasedComposition, PostgreSQL, std::string("PostgreSQL"))->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_CAPTURE(ThreadMemory, SQLite, std::string("SQLite"))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ThreadMemory, PostgreSQL, std::string("PostgreSQL"))->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -27,7 +27,7 @@ TServiceLog* LogOf(THostContext* host) { return host ? host->ServiceLog : nullpt
 }  // namespace
 
 TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindow(SkinListOf(host), owner) {
-    setObjectName("frmVeltoTask");
+    setObjectName("TfrmVeltoTask");
     setWindowTitle(QStringLiteral("直销任务"));
     SetClientSize(1016, 644, false);
     BuildControls();

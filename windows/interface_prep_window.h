@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shared/data_set_type.h"
@@ -30,6 +32,8 @@ class TSeSkinEdit;
 }
 
 namespace windows {
+
+struct LocalTableSpec;
 
 // What a check finds of a local table.
 enum LocalTableState : int32_t { TableMissing = 0, TableEmpty = 1, TableFilled = 2 };
@@ -96,13 +100,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct TableSpec;
-    int32_t Probe(const TableSpec& table, std::string& name);
-    bool Prepare(const TableSpec& table);
-    std::string FreeTableName(const TableSpec& table, const std::string& checkedName);
-    bool Import(const char* sourceTable, const std::string& localTable, bool wholeDictionary);
-    void ShowProbeResult(int32_t state);
-    void Import(const char* sourceTable, const std::string& localTable, bool wholeDictionary, bool tellDone);
+    int32_t Probe(const LocalTableSpec& table, std::string& name);
+    bool Prepare(const LocalTableSpec& table);
+    // Step of the preparation after a check: the result, or none when the table is missing.
+    std::optional<bool> UseCheckedTable(const LocalTableSpec& table, std::string& name);
+    bool CreateMissingTable(const LocalTableSpec& table, const std::string& checkedName);
+    bool PreparationFailed(const LocalTableSpec& table, const std::exception& error);
+    std::string FreeTableName(const LocalTableSpec& table, const std::string& checkedName);
+    void Fill(const LocalTableSpec& table, const std::string& localTable);
+    void ImportFromButton(const char* sourceTable, const std::string& localTable, bool wholeDictionary);
+    TServiceLog* Log() const;
 };
 
 // Builds the window (so the preparation runs again), shows it modally centred on the screen

@@ -41,6 +41,14 @@ VELTO_EXPORT int32_t GetRecordCount();
 // QWidget*); returns when it has closed. Passes the package gate first.
 VELTO_EXPORT void ShowDsLogSearchFrm(void* applicationHandle, THostContext* host);
 
+// The direct-sales configuration window, modal over the application window (the host's
+// main QWidget*); returns when it has closed. Passes the package gate first.
+VELTO_EXPORT void ShowSynonymFrm(void* applicationHandle, THostContext* host);
+
+// The template management window, modal over the application window; returns when it
+// has closed. Passes the package gate first.
+VELTO_EXPORT void ShowVeltoTaskFrm(void* applicationHandle, THostContext* host);
+
 // Function types a host resolves with dlsym.
 using GetVeltoVersionFn = void (*)(char*);
 using CheckDsPkgVersionFn = uint8_t (*)(THostContext*);
@@ -53,3 +61,5 @@ using GetDsWxCountFn = int32_t (*)();
 using IsUseWxFn = uint8_t (*)();
 using GetRecordCountFn = int32_t (*)();
 using ShowDsLogSearchFrmFn = void (*)(void*, THostContext*);
+using ShowSynonymFrmFn = void (*)(void*, THostContext*);
+using ShowVeltoTaskFrmFn = void (*)(void*, THostContext*);

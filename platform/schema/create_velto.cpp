@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "db/db_error.h"
+#include "db/dialect.h"
 #include "db/query.h"
 #include "generated_tables.h"
 #include "pkg_sms_ds.h"
@@ -13,14 +14,6 @@
 namespace schema {
 
 namespace {
-
-bool IsPlainIdentifier(const std::string& name) {
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    if (name.empty() || !letter(name[0])) return false;
-    for (char c : name)
-        if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-    return true;
-}
 
 // "yyyy-mm-dd hh:mm:ss" of the local time.
 std::string NowText() {
@@ -107,8 +100,7 @@ public:
           interfaceTable_(std::move(interfaceTable)),
           columns_(std::move(columns)),
           now_(NowText()),
-          message_(&connection),
-          created_(&connection) {
+          message_(&connection) {
         db::Rows last = connection.Select(std::string("select max(l_serialno) from ") + kMessageTable);
         nextSerial_ = (last.Count() ? last.Row(0)[0].AsInteger() : 0) + 1;
         message_.SetSQL(std::string("insert into ") + kMessageTable +
@@ -117,8 +109,6 @@ public:
                         "c_wxtopcolor) values (:serialno, :nserial, :smsid, :mobile, :content, :mediatype, :created, "
                         ":pipe, :limitdate, :limitstart, :limitend, :sendmodel, :checkwait, :wxtaskid, :wxurl, "
                         ":wxtopcolor)");
-        created_.SetSQL(std::string("insert into ") + kCreatedTable +
-                        " (l_smsid, n_serial, c_createstatus, d_createdate) values (:smsid, :nserial, '1', :created)");
     }
 
     void Run(const SubTemplate& t, const FormatMacros& formats) {
@@ -143,6 +133,7 @@ public:
         db::Rows records = connection_.Select(sql + " order by t.N_SERIAL", params);
 
         std::vector<ComposedText> texts = Texts(t, records.Columns(), formats);
+        const int64_t firstSerial = nextSerial_;
         // A serial number that stands twice (two systems) is generated once.
         std::unordered_set<int64_t> taken;
         for (size_t i = 0; i < records.Count(); ++i) {
@@ -151,14 +142,15 @@ public:
             size_t next = 0;
             if (t.sms) Store(t, record, kSmsMedium, texts[next++].Fill(record));
             if (t.weChat) Store(t, record, kWeChatMedium, texts[next].Fill(record));
-            created_.ClearParams();
-            created_.SetParam("smsid", t.smsid);
-            created_.SetParam("nserial", record[0]);
-            created_.SetParam("created", now_);
-            created_.ExecSQL();
             records_.insert(record[0].AsInteger());
             if (t.weChat) weChatRecords_.insert(record[0].AsInteger());
         }
+        // Every record handled has a message of this call: its status follows from them.
+        connection_.Execute(std::string("insert into ") + kCreatedTable +
+                                " (l_smsid, n_serial, c_createstatus, d_createdate) select distinct l_smsid, n_serial, "
+                                "'1', d_createdate from " + kMessageTable +
+                                " where l_smsid = :smsid and l_serialno >= :first",
+                            {{"smsid", t.smsid}, {"first", firstSerial}});
     }
 
     int64_t smsCount = 0;
@@ -202,7 +194,6 @@ private:
     std::vector<std::string> columns_;
     std::string now_;
     db::Query message_;
-    db::Query created_;
     int64_t nextSerial_ = 1;
     std::unordered_set<int64_t> records_;
     std::unordered_set<int64_t> weChatRecords_;
@@ -235,7 +226,7 @@ void CreateVelto(db::ProcedureCall& call) {
     // The missing table is found by the first statement, before anything is written.
     const std::string table = InterfaceTable(connection);
     std::vector<std::string> columns;
-    if (!IsPlainIdentifier(table) || !InterfaceColumns(connection, table, columns)) {
+    if (!db::IsPlainIdentifier(table) || !InterfaceColumns(connection, table, columns)) {
         call.SetOutput("p_result", 0);
         call.SetOutput("p_wxresult", 0);
         return;

@@ -1,5 +1,7 @@
 #include "template_tables.h"
 
+#include <utility>
+
 namespace schema {
 
 namespace {
@@ -71,6 +73,20 @@ db::TableDef WeChatMacroTable() {
             {"L_SMSID", "L_ORDER"}};
 }
 
+// The customer levels that may order a template: c_type '1' fund customers, '2' potential ones.
+db::TableDef CustomerLevelTable() {
+    return {"tcustomerlevel",
+            {Varchar("c_levelno", 10, true), Varchar("c_levelname", 60), Varchar("c_type", 1, true)},
+            {"c_levelno", "c_type"}};
+}
+
+db::TableDef DepartmentTable() {
+    return {"TSMS_DEPART",
+            {Numeric("L_SERIAL", 10, 0, true), Varchar("C_NAME", 100), Varchar("C_ISDEFAULT", 1),
+             Varchar("C_ISUSE", 1)},
+            {"L_SERIAL"}};
+}
+
 struct DemoSubTemplate {
     int smsid;
     const char* type;
@@ -83,10 +99,25 @@ struct DemoSubTemplate {
     const char* wxsmscontent;
 };
 
+void InsertDemoChoices(db::Connection& connection) {
+    const std::pair<const char*, const char*> levels[] = {{"1", "普通客户"}, {"2", "银卡客户"}, {"3", "金卡客户"}};
+    for (const char* type : {"1", "2"})
+        for (const auto& [number, name] : levels)
+            connection.Execute("insert into tcustomerlevel (c_levelno, c_levelname, c_type) values (:no, :name, :type)",
+                               {{"no", number}, {"name", name}, {"type", type}});
+    const char* const departs[] = {"直销中心", "客户服务部"};
+    int serial = 0;
+    for (const char* name : departs)
+        connection.Execute(
+            "insert into TSMS_DEPART (L_SERIAL, C_NAME, C_ISDEFAULT, C_ISUSE) values (:serial, :name, :isdefault, '1')",
+            {{"serial", ++serial}, {"name", name}, {"isdefault", serial == 1 ? "1" : "0"}});
+}
+
 }  // namespace
 
 std::vector<db::TableDef> TemplateTables() {
-    return {MasterTemplateTable(), SubTemplateTable(), MacroTable(), WeChatMacroTable()};
+    return {MasterTemplateTable(), SubTemplateTable(), MacroTable(), WeChatMacroTable(), CustomerLevelTable(),
+            DepartmentTable()};
 }
 
 void InsertDemoTemplates(db::Connection& connection) {
@@ -133,6 +164,7 @@ void InsertDemoTemplates(db::Connection& connection) {
             "insert into TWX_SMSTASKDS_MACRO (L_SMSID, L_ORDER, C_WX_MACRO, C_WX_MACRONAME, C_COLOR) "
             "values (101, :ord, :macro, '', '#173177')",
             {{"ord", ++order}, {"macro", macro}});
+    InsertDemoChoices(connection);
 }
 
 }  // namespace schema

@@ -1,6 +1,7 @@
 // The template tables of the platform database: the master direct-sales template
 // (tsms_task), its sub-templates (tsms_taskds), their SMS macros (tsms_taskmacrods) and
-// WeChat macros (TWX_SMSTASKDS_MACRO).
+// WeChat macros (TWX_SMSTASKDS_MACRO), and the customer levels (tcustomerlevel) and
+// departments (TSMS_DEPART) a master template may name.
 #pragma once
 
 #include <vector>
@@ -12,7 +13,8 @@ namespace schema {
 
 std::vector<db::TableDef> TemplateTables();
 
-// The master template "DS" and a few enabled sub-templates with SMS and WeChat content.
+// The master template "DS" and a few enabled sub-templates with SMS and WeChat content,
+// customer levels of both kinds and two departments in use.
 void InsertDemoTemplates(db::Connection& connection);
 
 }  // namespace schema

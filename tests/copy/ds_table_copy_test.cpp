@@ -141,6 +141,14 @@ TEST_P(TableCopy, RowsTheLocalTableHoldsAreSkippedAndNeverUpdated) {
     EXPECT_TRUE(FileLines().empty());
 }
 
+TEST_P(TableCopy, CommitsAreDurableAgainAfterTheCopy) {
+    if (OnPostgres()) GTEST_SKIP() << "the test server's commits never wait for the disk";
+    InsertSource(1);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(Local("pragma synchronous").Row(0)[0].AsInteger(), 2);   // full
+}
+
 TEST_P(TableCopy, ValuesAreCopiedAsTheyStandWithNullsAndRounding) {
     InsertSource(1, {{"C_MOBILE", "13812345678"},
                      {"VC_ACCONAME", "O'Brien 欧'阳"},

@@ -60,6 +60,7 @@ TEST_P(LocalInterfaceTables, TextsAreLimitedInGbkBytesAndNumbersInPrecision) {
         {kBusinTable, "VC_REQNAME", Repeat("申", 11), false},  // 22 bytes, though 11 characters
         {kBusinTable, "VC_REQNAME", Repeat("a", 9) + Repeat("申", 5) + "a", true},
         {kBusinTable, "VC_REQNAME", Repeat("a", 21), false},
+        {kBusinTable, "VC_REQNAME", Repeat("\U0001F600", 20), true},   // GBK lacks it: stored as "?", one byte
         {kBusinTable, "C_FLAG", "中", false},                  // CHAR(1) holds one byte
         {kBusinTable, "C_FLAG", "1", true},
         {kDictTable, "C_CAPTION", Repeat("字", 25), true},

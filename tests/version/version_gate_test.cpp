@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "db/engines.h"
 #include "schema/platform_schema.h"
 #include "shared/version_gate.h"
 #include "ui/application_window.h"
@@ -11,15 +14,20 @@ using testsupport::MessageRecorder;
 
 namespace {
 
-class VersionGate : public ::testing::Test {
+class VersionGate : public dbtest::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        testHost = std::make_unique<testsupport::TestHost>(ConnectionString());
         schema::RegisterPackages();
-        schema::CreatePlatformDatabase(host.Connection(), false);
+        schema::CreatePlatformDatabase(host().Connection(), false);
     }
 
+    testsupport::TestHost& host() { return *testHost; }
+
     testsupport::TempDir dir;
-    testsupport::TestHost host{"Provider=SQLite;Data Source=" + (dir / "platform.db").string()};
+    std::unique_ptr<testsupport::TestHost> testHost;
     MessageRecorder boxes;
 };
 
@@ -39,12 +47,12 @@ const GateCase kCases[] = {
 
 }  // namespace
 
-TEST_F(VersionGate, PublishedDatesAgainstTheRequiredOne) {
+TEST_P(VersionGate, PublishedDatesAgainstTheRequiredOne) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.published);
-        schema::SetPackageDate(host.Connection(), "PKG_SMS_DS", c.published);
+        schema::SetPackageDate(host().Connection(), "PKG_SMS_DS", c.published);
         boxes.Clear();
-        EXPECT_EQ(velto::CheckPkgVersion(nullptr, host.Context(), "PKG_SMS_DS", "20111229"), c.passes);
+        EXPECT_EQ(velto::CheckPkgVersion(nullptr, host().Context(), "PKG_SMS_DS", "20111229"), c.passes);
         if (c.passes) {
             EXPECT_TRUE(boxes.Boxes().empty());
             continue;
@@ -57,27 +65,29 @@ TEST_F(VersionGate, PublishedDatesAgainstTheRequiredOne) {
     }
 }
 
-TEST_F(VersionGate, MissingPackageShowsTheDatabaseErrorOnce) {
-    schema::DropPackage(host.Connection(), "PKG_SMS_DS");
-    EXPECT_FALSE(velto::CheckPkgVersion(nullptr, host.Context(), "PKG_SMS_DS", "20111229"));
+TEST_P(VersionGate, MissingPackageShowsTheDatabaseErrorOnce) {
+    schema::DropPackage(host().Connection(), "PKG_SMS_DS");
+    EXPECT_FALSE(velto::CheckPkgVersion(nullptr, host().Context(), "PKG_SMS_DS", "20111229"));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
     EXPECT_EQ(boxes.Boxes()[0].text.rfind("版本检查过程中出错:", 0), 0u);
     EXPECT_NE(boxes.Boxes()[0].text.find("PKG_SMS_DS"), std::string::npos);
-    EXPECT_TRUE(host.DrainLog().empty());
+    EXPECT_TRUE(host().DrainLog().empty());
 }
 
-TEST_F(VersionGate, BrokenConnectionIsAnErrorBox) {
-    host.Connection().Close();
-    host.Connection().SetConnectionString("Provider=SQLite;Data Source=" + (dir / "missing" / "x.db").string());
-    EXPECT_FALSE(velto::CheckPkgVersion(nullptr, host.Context(), "PKG_SMS_DS", "20111229"));
+TEST_P(VersionGate, BrokenConnectionIsAnErrorBox) {
+    host().Connection().Close();
+    host().Connection().SetConnectionString("Provider=SQLite;Data Source=" + (dir / "missing" / "x.db").string());
+    EXPECT_FALSE(velto::CheckPkgVersion(nullptr, host().Context(), "PKG_SMS_DS", "20111229"));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
 }
 
-TEST_F(VersionGate, MakesTheHandleTheApplicationWindow) {
+TEST_P(VersionGate, MakesTheHandleTheApplicationWindow) {
     int window = 0;
-    velto::CheckPkgVersion(&window, host.Context(), "PKG_SMS_DS", "20111229");
+    velto::CheckPkgVersion(&window, host().Context(), "PKG_SMS_DS", "20111229");
     EXPECT_EQ(ui::ApplicationWindow(), &window);
     ui::SetApplicationWindow(nullptr);
 }
+
+INSTANTIATE_ON_ENGINES(VersionGate);

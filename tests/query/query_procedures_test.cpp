@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "db/db_error.h"
+#include "db/stored_proc.h"
+#include "query/query_fixture.h"
+#include "schema/synonym_table.h"
+
+using querytest::ColumnOf;
+
+namespace {
+
+constexpr char kBegin[] = " and d_createdate >= to_date('2019-02-28','yyyy-mm-dd')\r\n";
+constexpr char kEnd[] = " and d_createdate <= to_date('2019-03-01 23:59:59','yyyy-mm-dd hh24:mi:ss')\r\n";
+
+class QueryProceduresTest : public querytest::QueryTest {
+protected:
+    void SetUp() override {
+        QueryTest::SetUp();
+        if (IsSkipped()) return;
+        AddScenario();
+    }
+
+    // Opens the procedure as the window's search thread does, on a connection of its own.
+    db::Rows Open(const std::string& procedure, const std::string& where) {
+        db::Connection connection(ConnectionString());
+        db::StoredProc proc(&connection);
+        proc.SetProcedureName(procedure);
+        proc.CreateParameter("p_where", db::ParamType::String, db::ParamDirection::Input, 4000, where);
+        proc.Open();
+        return proc.AllRows();
+    }
+    db::Rows Records(const std::string& where) { return Open("pkg_sms_ds.get_veltodata", where); }
+    db::Rows Messages(const std::string& where) { return Open("pkg_sms_ds.get_dssenddata", where); }
+};
+
+TEST_P(QueryProceduresTest, SourceRecordsAreNarrowedByCreationDateAndGenerationStatus) {
+    struct Case {
+        std::string where;
+        std::vector<std::string> serials;
+    };
+    const std::string dates = std::string(kBegin) + kEnd;
+    const Case cases[] = {
+        {"", {"1", "2", "3", "4", "5", "6"}},
+        {dates, {"2", "3", "5", "6"}},
+        {kBegin, {"2", "3", "4", "5", "6"}},
+        {kEnd, {"1", "2", "3", "5", "6"}},
+        {dates + " and nvl(c_createstatus,'0') = '1'", {"2", "6"}},
+        {dates + " and nvl(c_createstatus,'0') = '0'", {"3", "5"}},
+        {" and n_serial = 4", {"4"}},
+        // The same forms in other letter cases, spacing and operators.
+        {" AND D_CREATEDATE > TO_DATE('2019-03-01 08:00:00','YYYY-MM-DD HH24:MI:SS') and n_serial != 3", {"4", "5"}},
+        {"\n\tand nvl( C_CreateStatus , '0' )<>'1'and n_serial<5", {"3"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColumnOf(Records(c.where), "n_serial"), c.serials) << c.where;
+}
+
+TEST_P(QueryProceduresTest, SourceRecordsCarryTheirStatusDateAndIdentityCaption) {
+    const db::Rows rows = Records(" and n_serial < 7");
+    EXPECT_EQ(ColumnOf(rows, "c_createstatus"), (std::vector<std::string>{"1", "1", "", "1", "", "1"}));
+    EXPECT_EQ(ColumnOf(rows, "d_createdate")[1], "2019-02-28 00:00:00");
+    // Type 9 is not in the dictionary.
+    EXPECT_EQ(ColumnOf(rows, "c_identityname"),
+              (std::vector<std::string>{"身份证", "护照", "身份证", "身份证", "户口本", ""}));
+    EXPECT_EQ(ColumnOf(rows, "vc_identityno")[0], "110101198001010001");
+}
+
+TEST_P(QueryProceduresTest, WithoutADictionaryTableTheIdentityCaptionIsEmpty) {
+    schema::SetSynonym(Platform(), 3, "no_such_dictionary", "2");
+    EXPECT_EQ(ColumnOf(Records(" and n_serial = 2"), "c_identityname"), std::vector<std::string>{""});
+}
+
+TEST_P(QueryProceduresTest, MessagesAreNarrowedByCreationDateOrOneRecord) {
+    EXPECT_EQ(ColumnOf(Messages(""), "n_serial"), (std::vector<std::string>{"1", "2", "4", "6"}));
+    EXPECT_EQ(ColumnOf(Messages(std::string(kBegin) + kEnd), "n_serial"), (std::vector<std::string>{"2", "6"}));
+    const db::Rows one = Messages(" and n_serial = 6");
+    ASSERT_EQ(one.Count(), 1u);
+    EXPECT_EQ(ColumnOf(one, "c_mobile"), std::vector<std::string>{"13800000006"});
+    EXPECT_EQ(ColumnOf(one, "c_content"), std::vector<std::string>{"尊敬的张三，业务已受理"});
+    EXPECT_EQ(ColumnOf(one, "c_mediatype"), std::vector<std::string>{"0"});
+    EXPECT_TRUE(Messages(" and n_serial = 3").Count() == 0);
+}
+
+// Anything outside the fragment forms is refused before a statement is made, so nothing
+// of it reaches the database.
+TEST_P(QueryProceduresTest, ConditionsOutsideTheGrammarAreRefused) {
+    const char* const refused[] = {
+        " and n_serial = 1; delete from tsms_dssendsms",
+        " and n_serial = 1 or 1 = 1",
+        " and n_serial = 1 -- comment",
+        " and n_serial = 1 /* comment */",
+        " or n_serial = 1",
+        "n_serial = 1",
+        " and c_mobile = '13800000001'",
+        " and n_serial = (select max(n_serial) from tsms_dssendsms)",
+        " and d_createdate >= to_date('2019-02-28'' or ''1''=''1','yyyy-mm-dd')",
+        " and nvl(c_createstatus,'0') = '1' union select * from tsms_dssendsms",
+        " and nvl(c_createstatus,'0') = '1''",
+        " and nvl(c_createstatus,'0') = 1",
+        " and n_serial = '1'",
+        " and d_createdate >= '2019-02-28'",
+        " and d_createdate >= to_date('2019-02-30','yyyy-mm-dd')",
+        " and d_createdate >= to_date('2019-02-28','dd-mm-yyyy')",
+        " and d_createdate >= to_date('2019-02-28 24:00:00','yyyy-mm-dd hh24:mi:ss')",
+        " and d_createdate >= sysdate",
+        " and n_serial = 1234567890123456789",
+        " and n_serial = 12abc",
+        " and n_serial =",
+        " and",
+        " and n_serial = 1 and",
+        " and n_serial == 1",
+        " and n_serial = 1\"",
+    };
+    for (const char* where : refused) {
+        const std::string error = dbtest::ErrorOf([&] { Records(where); });
+        EXPECT_TRUE(error.starts_with("ORA-20001: p_where refused: ")) << where << " -> " << error;
+    }
+    EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 4);
+    // The message procedure knows no status column.
+    EXPECT_TRUE(dbtest::ErrorOf([&] { Messages(" and nvl(c_createstatus,'0') = '1'"); })
+                    .starts_with("ORA-20001: p_where refused: unknown column 'c_createstatus'"));
+}
+
+TEST_P(QueryProceduresTest, AMissingInterfaceTableFailsWithTheDatabaseMessage) {
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, "tsmssend9_DBSet", "2");
+    EXPECT_TRUE(dbtest::ErrorOf([&] { Records(""); }).starts_with("ORA-00942")) << dbtest::ErrorOf([&] { Records(""); });
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, "bad name", "2");
+    EXPECT_TRUE(dbtest::ErrorOf([&] { Records(""); }).starts_with("ORA-00942"));
+}
+
+INSTANTIATE_ON_ENGINES(QueryProceduresTest);
+
+}  // namespace
