@@ -14,10 +14,9 @@ namespace {
 
 using ShowModuleHelpFn = void (*)(void* window, THostContext* host, const char* topic);
 
-// The library stays loaded for the life of the process once found.
+// Looked up at every use, so that a help library installed while the host runs is found;
+// once loaded it stays loaded.
 ShowModuleHelpFn BindShowModuleHelp(std::string& error) {
-    static ShowModuleHelpFn bound = nullptr;
-    if (bound) return bound;
     const std::string beside = (std::filesystem::path(ui::HostFolder()) / kHelpLibrary).string();
     void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) handle = dlopen(kHelpLibrary, RTLD_NOW | RTLD_LOCAL);
@@ -26,7 +25,7 @@ ShowModuleHelpFn BindShowModuleHelp(std::string& error) {
         error = text ? text : kHelpLibrary;
         return nullptr;
     }
-    bound = reinterpret_cast<ShowModuleHelpFn>(dlsym(handle, "ShowModuleHelp"));
+    auto bound = reinterpret_cast<ShowModuleHelpFn>(dlsym(handle, "ShowModuleHelp"));
     if (!bound) {
         const char* text = dlerror();
         error = text ? text : "ShowModuleHelp";

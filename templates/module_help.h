@@ -1,5 +1,5 @@
 // The platform's help library (libtipbook.so in the host program's folder, or wherever the
-// dynamic linker finds it), bound at its first use.
+// dynamic linker finds it).
 #pragma once
 
 #include "velto/host_context.h"

@@ -19,6 +19,7 @@
 #include "db/db_error.h"
 #include "shared/db_mgr.h"
 #include "shared/encrypt.h"
+#include "shared/gbk.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/text_trim.h"
@@ -458,8 +459,9 @@ void TfrmSynonymCfg::FillDatabaseRows() {
 // ---- the direct-sales database ----------------------------------------------------------
 
 std::string TfrmSynonymCfg::ConnectionText() const {
-    // A scrambled string shows as held; a clear one never shows its password.
-    return Cfg->Ciphered ? Trimmed(Cfg->Data->Connstr) : MaskedConnectionString(Cfg->Data->Connstr);
+    // A scrambled string shows as held, its bytes read as the system's code page; a clear
+    // one never shows its password.
+    return Cfg->Ciphered ? gbk::ToUtf8(Trimmed(Cfg->Data->Connstr)) : MaskedConnectionString(Cfg->Data->Connstr);
 }
 
 bool TfrmSynonymCfg::ConnectionStringMissing() const { return Trimmed(Cfg->Data->Connstr).empty(); }

@@ -73,11 +73,10 @@ db::TableDef WeChatMacroTable() {
             {"L_SMSID", "L_ORDER"}};
 }
 
-// The customer levels that may order a template: c_type '1' fund customers, '2' potential ones.
+// The customer levels that may order a template: c_type '1' fund customers, '2' potential
+// ones. Without a key: the window reads the levels distinct.
 db::TableDef CustomerLevelTable() {
-    return {"tcustomerlevel",
-            {Varchar("c_levelno", 10, true), Varchar("c_levelname", 60), Varchar("c_type", 1, true)},
-            {"c_levelno", "c_type"}};
+    return {"tcustomerlevel", {Varchar("c_levelno", 10), Varchar("c_levelname", 60), Varchar("c_type", 1)}, {}};
 }
 
 db::TableDef DepartmentTable() {

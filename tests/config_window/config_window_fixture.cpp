@@ -24,6 +24,9 @@ void ConfigWindowTest::SetUp() {
     schema::RegisterPackages();
     schema::CreatePlatformDatabase(cs(), false);
     SetSmsParameter("SegmentDBPwd", "0");
+    // The host program's folder, with the help folder that the configuration file's second
+    // part lives in.
+    std::filesystem::create_directories(temp / "help");
     ui::SetHostFolder(temp.str());
 }
 

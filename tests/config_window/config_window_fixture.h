@@ -49,6 +49,8 @@ protected:
     // none shows or it stays open.
     template <class W>
     static void WhenModal(const std::function<void(W&)>& act);
+    // The same for any modal window; act returns false when it is not the one expected.
+    static void WhenModalWidget(const std::function<bool(QWidget*)>& act);
 
     db::Connection& cs() { return host->Connection(); }
     THostContext* context() { return host->Context(); }
@@ -59,7 +61,6 @@ protected:
     testsupport::MessageRecorder boxes;
 
 private:
-    static void WhenModalWidget(const std::function<bool(QWidget*)>& act);
     size_t fileBytesRead_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // tsms_synonym and to the configuration file, and the messages of its failures.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>

@@ -13,17 +13,8 @@ namespace {
 
 using copytest::AnyHolds;
 
-class LocalTableCreation : public PrepWindowTest {
+class LocalTableCreation : public PreparedWindowTest {
 protected:
-    void SetUp() override {
-        PrepWindowTest::SetUp();
-        if (IsSkipped()) return;
-        form = Construct();
-        ASSERT_TRUE(form->Ok);
-        FileLines();
-        ShownLines();
-    }
-
     // The record with the name in the field of the kind.
     static TDataSetType Named(int kind, const std::string& name) {
         TDataSetType named;
@@ -41,8 +32,6 @@ protected:
         cs().Execute("drop view if exists v$tablespace");
         cs().Execute("create view v$tablespace as select cast('" + name + "' as varchar(30)) as name from dual");
     }
-
-    std::unique_ptr<windows::TAdvanceSetForm> form;
 };
 
 TEST_P(LocalTableCreation, NamesThatAreNoPlainIdentifiersCreateNothing) {
@@ -139,8 +128,12 @@ TEST_P(LocalTableCreation, TablespacesThatTheDatabaseReportsAreAskedFor) {
         EXPECT_EQ(boxes.Boxes().size(), c.created ? 0u : 1u);
         const std::vector<std::string> file = FileLines();
         for (const char* line : c.fileLines) EXPECT_TRUE(AnyHolds(file, line)) << line;
-        if (c.created) EXPECT_EQ(KeyIsUnique(table, "C_FLAG, C_REQCODE", "'1', '777'"), c.uniqueIndex);
-        if (c.created && !*c.reported) EXPECT_EQ(file.size(), 2u);   // only the two questions
+        if (c.created) {
+            EXPECT_EQ(KeyIsUnique(table, "C_FLAG, C_REQCODE", "'1', '777'"), c.uniqueIndex);
+        }
+        if (c.created && !*c.reported) {
+            EXPECT_EQ(file.size(), 2u);   // only the two questions
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "db/ascii_case.h"
+#include "db/dialect.h"
 #include "schema/direct_sales_database.h"
 #include "schema/direct_sales_demo_data.h"
 
@@ -18,6 +19,20 @@ void PrepWindowTest::SetUp() {
 
 std::unique_ptr<windows::TAdvanceSetForm> PrepWindowTest::Construct() {
     return std::make_unique<windows::TAdvanceSetForm>(context(), &record);
+}
+
+void PrepWindowTest::CreateTableOfKind(schema::LocalTableKind kind, const std::string& table) {
+    cs().Execute(cs().dialect().CreateTable(schema::LocalInterfaceTable(kind, table).table));
+}
+
+void PreparedWindowTest::SetUp() {
+    PrepWindowTest::SetUp();
+    if (IsSkipped()) return;
+    form = Construct();
+    ASSERT_TRUE(form->Ok);
+    FileLines();
+    ShownLines();
+    boxes.Clear();
 }
 
 bool PrepWindowTest::TableExists(const std::string& table) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "copy/copy_fixture.h"
+#include "schema/local_interface_tables.h"
 #include "shared/data_set_type.h"
 #include "support/message_recorder.h"
 #include "windows/interface_prep_window.h"
@@ -24,6 +25,8 @@ protected:
     // Builds the window from the record; its construction prepares the tables.
     std::unique_ptr<windows::TAdvanceSetForm> Construct();
 
+    // A table of the kind's layout without its unique index, which one table of a kind holds.
+    void CreateTableOfKind(schema::LocalTableKind kind, const std::string& table);
     bool TableExists(const std::string& table);
     int64_t Count(const std::string& sql);
     // Rows of the local table, and the rows of the direct-sales table it copies.
@@ -37,6 +40,15 @@ protected:
 
     TDataSetType record;
     testsupport::MessageRecorder boxes;
+};
+
+// With the window built on the fresh databases; what its preparation logged and showed is
+// taken away.
+class PreparedWindowTest : public PrepWindowTest {
+protected:
+    void SetUp() override;
+
+    std::unique_ptr<windows::TAdvanceSetForm> form;
 };
 
 // The box texts recorded, in order.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "prep_window/prep_fixture.h"
-#include "schema/local_interface_tables.h"
 #include "schema/synonym_table.h"
 #include "shared/encrypt.h"
 #include "ui/edit_controls.h"
@@ -62,9 +61,9 @@ TEST_P(PrepWindow, ExistingTablesAreKeptAndOnlyEmptyCopiesFilled) {
         record.SendTable = " send" + suffix + " ";   // trimmed before it is used
         record.Busintable = "busin" + suffix;
         record.Dicttable = "dict" + suffix;
-        schema::CreateLocalInterfaceTable(cs(), LocalTableKind::SmsSend, "send" + suffix);
-        schema::CreateLocalInterfaceTable(cs(), LocalTableKind::BusinFlag, record.Busintable);
-        schema::CreateLocalInterfaceTable(cs(), LocalTableKind::Dictionary, record.Dicttable);
+        CreateTableOfKind(LocalTableKind::SmsSend, "send" + suffix);
+        CreateTableOfKind(LocalTableKind::BusinFlag, record.Busintable);
+        CreateTableOfKind(LocalTableKind::Dictionary, record.Dicttable);
         if (c.filled) {
             cs().Execute("insert into send" + suffix + " (N_SERIAL, C_CONTENT, C_STATUS) values (1, 'x', '0')");
             cs().Execute("insert into " + record.Busintable + " (C_FLAG, C_REQCODE) values ('1', 'zzz')");
@@ -127,10 +126,28 @@ TEST_P(PrepWindow, AConfiguredBusinessNameIsUsedWhenFreeAndReplacedWhenUnusable)
     EXPECT_TRUE(AnyHolds(FileLines(), "检查tbusinflag的表结构时出现异常，该表可能没有。执行sql为select C_FLAG"));
 }
 
+TEST_P(PrepWindow, AMissingInterfaceTableGetsAGeneratedNameEvenWhenItsOwnIsFree) {
+    record.SendTable = "send_free";
+    const auto form = Construct();
+    EXPECT_TRUE(form->Ok);
+    EXPECT_TRUE(IsGeneratedName(form->DataSet->SendTable, "tsmssend")) << form->DataSet->SendTable;
+    EXPECT_FALSE(TableExists("send_free"));
+}
+
+TEST_P(PrepWindow, TheSearchForAFreeNameEndsWhenEveryGeneratedNameIsTaken) {
+    for (int number = 1; number <= 100; ++number)
+        cs().Execute("create table tsmssend" + std::to_string(number) + "_DBSet (x integer)");
+    const auto form = Construct();
+    EXPECT_FALSE(form->Ok);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.starts_with("初始化tsmssend表出错！原因是：")) << boxes.Boxes()[0].text;
+    EXPECT_EQ(form->DataSet->SendTable, "");
+}
+
 TEST_P(PrepWindow, ATableNamedInTheDatabaseModeRowIsCheckedRecordedAndFilled) {
     record.Busintable = "busin_configured";
-    schema::CreateLocalInterfaceTable(cs(), LocalTableKind::BusinFlag, record.Busintable);
-    schema::CreateLocalInterfaceTable(cs(), LocalTableKind::BusinFlag, "busin_mapped");
+    CreateTableOfKind(LocalTableKind::BusinFlag, record.Busintable);
+    CreateTableOfKind(LocalTableKind::BusinFlag, "busin_mapped");
     schema::SetSynonym(cs(), 1, "busin_mapped", "3");
 
     const auto form = Construct();

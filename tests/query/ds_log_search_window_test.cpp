@@ -150,8 +150,10 @@ TEST_P(DsLogSearchWindowTest, ASearchListsTheRecordsOfTheDatesAndStatusWithTheir
     EXPECT_EQ(Values(*window->gridDsData, "c_identityname"), (std::vector<std::string>{"身份证", "户口本"}));
 
     // Without dates every record and message comes.
-    window->cbbBeginDate->Clear();
-    window->cbbEndDate->Clear();
+    for (windows::TcxDateEdit* edit : {window->cbbBeginDate, window->cbbEndDate}) {
+        testsupport::PressKey(edit, Qt::Key_Delete);
+        EXPECT_FALSE(edit->Date()) << edit->objectName().toStdString();
+    }
     window->cbCanCreateSms->setCurrentIndex(-1);
     window->btnSearchClick();
     Collect(*window);

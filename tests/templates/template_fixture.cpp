@@ -1,9 +1,12 @@
 #include "template_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "schema/platform_schema.h"
 #include "shared/gbk.h"
+#include "shared/service_log_file.h"
 #include "ui/application_window.h"
 
 namespace templatetest {
@@ -13,6 +16,8 @@ void TemplateWindowTest::SetUp() {
     if (IsSkipped()) return;
     host = std::make_unique<testsupport::TestHost>(ConnectionString());
     host->LogFile().Dir = logDir.str();
+    host->LogFile().KeepCurrentName = true;
+    servicelog::OpenNewFile(&host->LogFile(), nullptr);
     schema::RegisterPackages();
     schema::CreatePlatformDatabase(Platform(), false);
     hostWindow.resize(400, 300);
@@ -22,6 +27,7 @@ void TemplateWindowTest::SetUp() {
 void TemplateWindowTest::TearDown() {
     window.reset();
     ui::SetApplicationWindow(nullptr);
+    if (host && host->LogFile().Handle >= 0) ::close(host->LogFile().Handle);
 }
 
 void TemplateWindowTest::Insert(const std::string& table, const Row& row) {

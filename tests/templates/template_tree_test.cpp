@@ -147,10 +147,12 @@ protected:
         EXPECT_EQ(window->tbItemCopy->isVisible(), o.copy);
         EXPECT_EQ(window->actDel->isVisible(), o.del);
         EXPECT_EQ(window->tbItemDel->isVisible(), o.del);
-        EXPECT_EQ(window->pcTask->currentWidget(), window->*o.front);
+        EXPECT_EQ(window->pcTask->currentWidget(), window.get()->*o.front);
         const bool master = o.taskProperty;
         EXPECT_EQ(window->pcParameter->currentWidget(), master ? window->tsTaskParameter : window->tsParameter);
-        if (!master) EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+        if (!master) {
+            EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+        }
     }
 };
 
@@ -204,9 +206,11 @@ TEST_P(NodeDetailTest, SendLimitsShowAsDaysAndTwoDigitTimes) {
         {0, 5, 1439, false, true, "0 00 05 23 59"},
     };
     int id = 10;
-    for (const LimitCase& c : cases)
-        InsertSubTemplate(++id, "1", "limits " + std::to_string(id),
+    for (const LimitCase& c : cases) {
+        ++id;
+        InsertSubTemplate(id, "1", "limits " + std::to_string(id),
                           {{"l_limmitdate", c.date}, {"l_limmittimes", c.start}, {"l_limmittimee", c.end}});
+    }
     Open();
     id = 10;
     for (const LimitCase& c : cases) {
@@ -242,13 +246,15 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
         {"3,4;", "", "", {"C4"}, false, false, false, "待发短信需要审核", ""},
     };
     int id = 10;
-    for (const SubTemplateCase& c : cases)
-        InsertSubTemplate(++id, "1", "sub " + std::to_string(id),
+    for (const SubTemplateCase& c : cases) {
+        ++id;
+        InsertSubTemplate(id, "1", "sub " + std::to_string(id),
                           {{"c_pipe", c.pipe}, {"c_mediatype", c.mediatype}, {"c_status", c.status},
                            {"c_businflag", "024"}, {"c_functionno", "F1"}, {"c_content", "短信<A>"},
                            {"c_wxtaskid", "WX1"}, {"c_wxurl", "http://x"}, {"c_wxtopcolor", "#173177"},
                            {"c_wxcontent", "{{first.DATA}}"}, {"c_wxsmscontent", "微信"}, {"c_sendmodel", 1},
                            {"c_checkwait", "1"}});
+    }
     Open();
     AddPipe(0, 0, "所有通道");
     AddPipe(1, 2, "A2");
@@ -329,10 +335,12 @@ TEST_P(NodeDetailTest, AMasterTemplateShowsItsOrderingProperties) {
     Insert("TSMS_DEPART", {{"L_SERIAL", 4}, {"C_NAME", "D4"}, {"C_ISDEFAULT", "0"}, {"C_ISUSE", "1"}});
     const MasterCase cases[] = {{"0", 0, 4, "D4"}, {"2", 2, 9, ""}, {"5", 3, 0, ""}, {"", 3, 4, "D4"}};
     int id = 0;
-    for (const MasterCase& c : cases)
-        InsertMaster(++id, "m" + std::to_string(id),
+    for (const MasterCase& c : cases) {
+        ++id;
+        InsertMaster(id, "m" + std::to_string(id),
                      {{"c_canorderfrom", c.canOrderFrom}, {"l_depart", c.depart}, {"c_customerlevel", "1,3,"},
-                      {"c_ucustomerlevel", "2,"}, {"c_canorder", "1"}, {"c_meidaOrder", " 1"}});
+                      {"c_ucustomerlevel", "2,"}, {"c_canorder", "1"}, {"c_meidaOrder", "1"}});
+    }
     Open();
     id = 0;
     for (const MasterCase& c : cases) {
