@@ -1,6 +1,6 @@
 #include "engine/ds_table_copy.h"
 
-#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 #include <vector>

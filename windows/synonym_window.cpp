@@ -368,7 +368,7 @@ void TfrmSynonymCfg::cdsSynonymAfterScroll() {
     else if (rbTable->isChecked())
         edtTable->setText(DbObjectExists(Trimmed(stored), "2") ? Text(stored) : QString());
     else
-        edtconn->setText(Text(ConnectionText()));
+        ShowConnectionText();
 }
 
 void TfrmSynonymCfg::SetSynonymRow(const std::string& name, const std::string& typeText) {
@@ -425,7 +425,7 @@ void TfrmSynonymCfg::rbTableClick() { ShowPage(tsTable); }
 
 void TfrmSynonymCfg::rbcreateClick() {
     ShowPage(pagecreate);
-    edtconn->setText(Text(ConnectionText()));
+    ShowConnectionText();
     FillDatabaseRows();
 }
 
@@ -464,6 +464,11 @@ std::string TfrmSynonymCfg::ConnectionText() const {
     return Cfg->Ciphered ? gbk::ToUtf8(Trimmed(Cfg->Data->Connstr)) : MaskedConnectionString(Cfg->Data->Connstr);
 }
 
+void TfrmSynonymCfg::ShowConnectionText() {
+    edtconn->setText(Text(ConnectionText()));
+    edtconn->setCursorPosition(0);
+}
+
 bool TfrmSynonymCfg::ConnectionStringMissing() const { return Trimmed(Cfg->Data->Connstr).empty(); }
 
 void TfrmSynonymCfg::btnconnClick() {
@@ -473,7 +478,7 @@ void TfrmSynonymCfg::btnconnClick() {
         EditConnectionString(this, text);
         if (SegmentDbPwd() == "1") text = TEncrypt::Crypt(text);
         Cfg->Data->Connstr = Trimmed(text);
-        edtconn->setText(Text(ConnectionText()));
+        ShowConnectionText();
     } catch (const std::exception& e) {
         ShowUnhandled(e);
     }

@@ -10,12 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "db/query.h"
 #include "shared/data_set_cfg.h"
 #include "ui/base_window.h"
 #include "velto/host_context.h"
 #include "windows/synonym_rows.h"
-
-#include "db/query.h"
 
 class QComboBox;
 class QGroupBox;
@@ -106,6 +105,7 @@ private:
     std::string SegmentDbPwd() const;
     // Connstr as edtconn shows it.
     std::string ConnectionText() const;
+    void ShowConnectionText();
     bool ConnectionStringMissing() const;
     // Shows the mode's page alone.
     void ShowPage(QWidget* page);

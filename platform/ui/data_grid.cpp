@@ -133,6 +133,12 @@ public:
         return Value(record, FieldIndex(fieldName));
     }
 
+    void SetRecordValues(int record, std::vector<std::string> values) {
+        if (record < 0 || record >= rowCount()) return;
+        records_.Values[size_t(record)] = std::move(values);
+        if (columnCount() > 0) emit dataChanged(index(record, 0), index(record, columnCount() - 1));
+    }
+
     int AddColumn(GridColumn column) {
         int logical = int(columns_.size());
         beginInsertColumns({}, logical, logical);
@@ -252,6 +258,10 @@ DataGrid::~DataGrid() = default;
 void DataGrid::SetRecords(GridRecords records) { model_->SetRecords(std::move(records)); }
 
 int DataGrid::RecordCount() const { return model_->rowCount(); }
+
+void DataGrid::SetRecordValues(int record, std::vector<std::string> values) {
+    model_->SetRecordValues(record, std::move(values));
+}
 
 std::string DataGrid::FieldValue(int record, const std::string& fieldName) const {
     return model_->FieldValue(record, fieldName);

@@ -58,6 +58,9 @@ public:
     // New records keep the columns as they stand (widths, order, hidden ones).
     void SetRecords(GridRecords records);
     int RecordCount() const;
+    // Replaces the texts of one record (in the order of its Fields); the rows stay as they
+    // are, selection and current cell included.
+    void SetRecordValues(int record, std::vector<std::string> values);
     // The text of a record's field (letter case ignored); "" when the field is absent.
     std::string FieldValue(int record, const std::string& fieldName) const;
 

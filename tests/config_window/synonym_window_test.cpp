@@ -254,4 +254,28 @@ TEST_P(SynonymWindowTest, SavesAPicture) {
 
 INSTANTIATE_ON_ENGINES(SynonymWindowTest);
 
+// Names and labels are held to 100 GBK bytes, cut between characters.
+TEST(SynonymRowFields, HoldTheirTextsToTheirByteLengths) {
+    const std::string hundred(100, 'n');
+    struct Case {
+        std::string text;
+        size_t bytes;
+        std::string kept;
+    } cases[] = {
+        {hundred, 100, hundred},
+        {hundred + "x", 100, hundred},
+        {"直销短信", 5, "直销"},
+        {"a直销", 4, "a直"},
+        {"a直销", 2, "a"},
+        {"", 3, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windows::FitToBytes(c.text, c.bytes), c.kept) << c.text << " " << c.bytes;
+
+    windows::SynonymRows rows;
+    rows.InsertInFront({1, std::string(60, 'a'), "同义词", "直销业务表"});
+    rows.SetNameAndType(std::string(98, 'b') + "直销", "数据库");
+    EXPECT_EQ(rows.CurrentRow().C_SYNONYM_NAME, std::string(98, 'b') + "直");
+    EXPECT_EQ(rows.CurrentRow().C_TYPE, "数据库");
+}
+
 }  // namespace

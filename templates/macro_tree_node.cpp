@@ -1,0 +1,18 @@
+#include "macro_tree_node.h"
+
+#include "image_list.h"
+
+MacroTreeNode::MacroTreeNode(TVeltoTask* task, const QString& text) : task_(task) { setText(0, text); }
+
+MacroTreeNode::MacroTreeNode(TDsMacroItem* shared, const QString& text) : item_(shared) { setText(0, text); }
+
+MacroTreeNode::MacroTreeNode(std::unique_ptr<TDsMacroItem> own, const QString& text)
+    : item_(own.get()), own_(std::move(own)) {
+    setText(0, text);
+}
+
+void MacroTreeNode::SetImages(const ImageList& images, int imageIndex, int selectedIndex) {
+    imageIndex_ = imageIndex;
+    selectedIndex_ = selectedIndex;
+    setIcon(0, images.NodeIcon(imageIndex, selectedIndex));
+}

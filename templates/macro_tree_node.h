@@ -1,0 +1,38 @@
+// A node of the macro tree: the root stands for the sub-template record (held by the
+// template tree), every other node for a macro. First-level macros are the window's
+// Macros items; deeper nodes own an item made for them.
+#pragma once
+
+#include <QTreeWidgetItem>
+#include <memory>
+
+#include "ds_macro.h"
+
+class ImageList;
+class TVeltoTask;
+
+class MacroTreeNode : public QTreeWidgetItem {
+public:
+    MacroTreeNode(TVeltoTask* task, const QString& text);
+    MacroTreeNode(TDsMacroItem* shared, const QString& text);
+    MacroTreeNode(std::unique_ptr<TDsMacroItem> own, const QString& text);
+
+    // The sub-template record of the root; null for a macro node.
+    TVeltoTask* VeltoTask() const { return task_; }
+    // The macro of a macro node; null for the root.
+    TDsMacroItem* MacroItem() const { return item_; }
+    bool IsFormatMacro() const { return item_ && item_->c_type == "2"; }
+
+    int ImageIndex() const { return imageIndex_; }
+    int SelectedIndex() const { return selectedIndex_; }
+    void SetImages(const ImageList& images, int imageIndex, int selectedIndex);
+
+    static MacroTreeNode* Of(QTreeWidgetItem* item) { return dynamic_cast<MacroTreeNode*>(item); }
+
+private:
+    TVeltoTask* task_ = nullptr;
+    TDsMacroItem* item_ = nullptr;
+    std::unique_ptr<TDsMacroItem> own_;
+    int imageIndex_ = -1;
+    int selectedIndex_ = -1;
+};

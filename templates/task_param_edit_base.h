@@ -1,0 +1,47 @@
+// The common editor frame of a template parameter: a panel that shows one parameter row
+// for editing, with the virtual operations each kind of editor fills in.
+#pragma once
+
+#include <QFrame>
+#include <cstdint>
+#include <string>
+
+#include "velto/host_context.h"
+
+class TfrmTaskParamEditBase : public QFrame {
+    Q_OBJECT
+public:
+    // Builds a frame of that class, then fills it: type, name, value list and value through
+    // the class's own operations, then Serial, the host's first skin and AfterCreate.
+    template <class Frame>
+    static Frame* Create(THostContext* host, QWidget* owner, int32_t serial, const std::string& paramType,
+                         const std::string& paramName, const std::string& value, const std::string& valueList) {
+        auto* frame = new Frame(owner);
+        frame->Init(host, serial, paramType, paramName, value, valueList);
+        return frame;
+    }
+
+    THostContext* Host = nullptr;
+    std::string ParamType;
+    int32_t Serial = 0;
+
+    QFrame* pnlParamEdit = nullptr;
+
+    virtual void SetValue(const std::string& value);
+    virtual std::string GetValue() const;
+    virtual void SetValueList(const std::string& list);
+    virtual void SetParamName(const std::string& name);
+    virtual int GetEditorHeight() const;
+    virtual void SetParamType(const std::string& type);
+    virtual void AfterCreate();
+    virtual bool IsDefaultEditor() const;
+    virtual bool AcceptsType(const std::string& type) const;
+
+protected:
+    explicit TfrmTaskParamEditBase(QWidget* owner);
+
+private:
+    void Init(THostContext* host, int32_t serial, const std::string& paramType, const std::string& paramName,
+              const std::string& value, const std::string& valueList);
+    void ApplySkin();
+};
