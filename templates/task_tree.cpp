@@ -107,6 +107,7 @@ void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     if (!node) return;
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
+    LoadTaskParams(*node);
     SetActivePages(*node);
 }
 

@@ -3,6 +3,7 @@
 #include <QShowEvent>
 
 #include "module_help.h"
+#include "param_editors.h"
 #include "record_list_item.h"
 #include "cust_level.h"
 #include "send_limit_keys.h"
@@ -40,12 +41,15 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     Loading = true;
     LoadCustLevels();
     LoadTaskTree();
+    InitParamColumns();
     for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->setReadOnly(true);
     ShowToolbarItem(tbitemIsuse, true);
     ShowToolbarItem(tbitemUnuse, false);
     for (ui::TFlatEdit* edit :
          {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
         SuppressContextPopup(edit);
+    CreateParamEditors("0", pnlParamParent, Host);
+    CreateParamEditors("1", pnlParameterParent, Host);
     LoadDeparts();
     actCopy->setVisible(true);
     actDel->setVisible(false);
@@ -55,6 +59,9 @@ TfrmVeltoTask::~TfrmVeltoTask() {
     Macros.Clear();
     qryShared.reset();
     spShared.reset();
+    delete CurParamEditor;
+    CurParamEditor = nullptr;
+    FreeParamEditors();
     // The records go with the nodes and items that carry them, before the controls.
     tvVeltoTask->clear();
     lbCustomerLevel->clear();

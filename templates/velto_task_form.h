@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "client_data_set.h"
+#include "data_source.h"
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "depart.h"
@@ -30,6 +32,7 @@
 #include "ui/edit_controls.h"
 #include "velto/host_context.h"
 
+class QStyleOptionViewItem;
 class TaskTreeNode;
 class TfrmTaskParamEditBase;
 
@@ -159,6 +162,23 @@ public:
     // ---- not visual ----
     std::unique_ptr<db::Query> qryParam;
 
+    // ---- parameter grids: rows, their grid bindings and handlers ----
+    TClientDataSet cdsParam;
+    TClientDataSet cdsDSTaskParameter;
+    std::unique_ptr<TDataSource> ds;
+    std::unique_ptr<TDataSource> dsDSTaskParameter;
+    // The cdsParam row chklstList was filled for; -1 for none.
+    int chklstListRecord = -1;
+    void InitParamColumns();
+    void LoadTaskParams(const TaskTreeNode& node);
+    void ShowParamPanel(const std::string& type);
+    void cdsParamAfterScroll();
+    void cdsParamBeforeScroll();
+    void cdsDSTaskParameterAfterScroll();
+    void cdsDSTaskParameterBeforeScroll();
+    void chklstListClickCheck();
+    void gridParamDrawColumnCell(QStyleOptionViewItem& cell);
+
     // The record of an item of cmbDepart (null past the last one).
     const TDepart* Depart(int index) const;
 
@@ -209,6 +229,14 @@ private:
     // Fills one customer-level list from a statement; false when it failed (logged and shown).
     bool LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText);
     void ShowToolbarItem(QAction* item, bool shown);
+    // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
+    // editor of a panel for a row, fills the check list of a multi-choice row, and whether
+    // the editor shown was filled for that row of the panel's grid.
+    void LoadParamRows(TClientDataSet& rows, const std::string& sql, const std::string& failureText);
+    void ShowCurrentParamEditor(QWidget* panel, int32_t serial, const std::string& type, const std::string& name,
+                                const std::string& value, const std::string& valueList);
+    void FillCheckList(const std::string& value, const std::string& valueList);
+    bool EditorShowsRow(QWidget* panel, int32_t serial) const;
 
     std::vector<std::unique_ptr<TDepart>> departs_;
 };
