@@ -10,9 +10,11 @@
 #include "ds_demo_command.h"
 #include "host_gui.h"
 #include "host_session.h"
+#include "installed_files.h"
 #include "log_printer.h"
 #include "run_command.h"
 #include "schema/platform_schema.h"
+#include "ui/host_folder.h"
 #include "velto/exports.h"
 #include "velto_library.h"
 
@@ -95,6 +97,8 @@ int CreateDemo(HostSession& session) {
     session.RemoveEmbeddedDatabase();
     schema::CreatePlatformDatabase(session.Connection(), true);
     std::printf("platform database created: %s\n", HostSession::Displayable(session.Connection().ConnectionString()).c_str());
+    if (std::string written = InstallMissingFiles(ui::HostFolder()); !written.empty())
+        std::printf("installed into %s: %s\n", ui::HostFolder().c_str(), written.c_str());
     return 0;
 }
 

@@ -81,7 +81,11 @@ void TfrmVeltoTask::InitParamColumns() {
     cdsParam.AfterScroll = [this] { cdsParamAfterScroll(); };
     cdsDSTaskParameter.BeforeScroll = [this] { cdsDSTaskParameterBeforeScroll(); };
     cdsDSTaskParameter.AfterScroll = [this] { cdsDSTaskParameterAfterScroll(); };
-    connect(chklstList, &QListWidget::itemChanged, this, [this] { chklstListClickCheck(); });
+    // Ticking an item selects it, as a click on the platform's check list does.
+    connect(chklstList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        chklstList->setCurrentItem(item);
+        chklstListClickCheck();
+    });
 }
 
 void TfrmVeltoTask::gridParamDrawColumnCell(QStyleOptionViewItem& cell) {

@@ -1,11 +1,13 @@
 // The template tree and what the property pages show for the selected node.
 #include <QSignalBlocker>
 
+#include "content_colouring.h"
 #include "cust_level.h"
 #include "pipe.h"
 #include "record_list_item.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
+#include "sub_template_sql.h"
 #include "task_tree_node.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
@@ -14,15 +16,10 @@ namespace {
 
 constexpr char kMasterSql[] = "select * from tsms_task t1 where t1.c_mastertaskcode = 'DS'";
 
-// The engines have no DECODE: the same mapping as a CASE. Nulls sort last, as Oracle
-// orders them.
-constexpr char kSubTemplateSql[] =
-    "select t1.l_smsid, t1.c_type, t1.c_taskname, "
-    "case t1.c_type when '1' then '申请类' when '2' then '确认类' when '3' then '其它' else '3' end as c_typename, "
-    "t1.c_businflag, t1.c_status, t1.c_functionno, t1.c_content, t1.c_isuse, t1.l_limmitdate, t1.l_limmittimes, "
-    "t1.l_limmittimee, t1.c_pipe, t1.c_mediatype, t1.c_wxtaskid, t1.c_wxtopcolor, t1.c_wxurl, t1.c_wxcontent, "
-    "t1.c_wxsmscontent, nvl(t1.c_sendmodel,0) as c_sendmodel, l_smsidmain, c_ismaster, c_checkwait "
-    "from tsms_taskds t1 order by t1.c_type nulls last,t1.l_smsidmain nulls last,t1.l_smsid";
+// Nulls sort last, as Oracle orders them.
+const std::string kSubTemplateSql = std::string(templates::kSubTemplateSelect) +
+                                    "from tsms_taskds t1 order by t1.c_type nulls last,t1.l_smsidmain nulls last,"
+                                    "t1.l_smsid";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -105,6 +102,7 @@ void TfrmVeltoTask::LoadTaskTree() {
 void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     const TaskTreeNode* node = TaskTreeNode::Of(item);
     if (!node) return;
+    if (TVeltoTask* task = node->VeltoTask()) LoadMacroTree(task);
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
     LoadTaskParams(*node);
@@ -205,7 +203,7 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
                        : task->c_status == "2" ? QStringLiteral("失败")
                                                : QString());
     edtTaskId->setText(QString::number(task->l_smsid));
-    redtTaskContent->setPlainText(Q(task->c_content));
+    templates::SetContentText(redtTaskContent, task->c_content);
 
     cbUseLimitDate->setChecked(task->l_limmitdate > 0);
     edtSendLimitDate->setText(QString::number(task->l_limmitdate));
@@ -228,13 +226,14 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
 
     cbMediaType_dx->setChecked(Contains(task->c_mediatype, "0,"));
     cbCheckwait->setChecked(velto::TrimBlanksAndControls(task->c_checkwait) == "1");
+    LoadWxMacros();
     cbMediaType_wx->setChecked(Contains(task->c_mediatype, "1,"));
     edtWxtaskid->setText(Q(task->c_wxtaskid));
     edtWxtopcolor->setText(Q(task->c_wxtopcolor));
     edtWxurl->setText(Q(task->c_wxurl));
 
     pgcContent->setCurrentWidget(tsContent_wx);
-    redtTaskContentWX->setPlainText(Q(task->c_wxsmscontent));
+    templates::SetContentText(redtTaskContentWX, task->c_wxsmscontent);
     pgcContent->setCurrentWidget(tsContent_dx);
     pcParameter->setCurrentWidget(tsWxMarco);
     edtWxMarco->setPlainText(Q(task->c_wxcontent));

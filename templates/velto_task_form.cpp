@@ -42,6 +42,7 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     LoadCustLevels();
     LoadTaskTree();
     InitParamColumns();
+    LoadPipes();
     for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->setReadOnly(true);
     ShowToolbarItem(tbitemIsuse, true);
     ShowToolbarItem(tbitemUnuse, false);
@@ -51,6 +52,9 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     CreateParamEditors("0", pnlParamParent, Host);
     CreateParamEditors("1", pnlParameterParent, Host);
     LoadDeparts();
+    dsWxMacro = std::make_unique<TDataSource>(cdsWxMacro, *gridWxMacro);
+    InitWxMacroList();
+    AttachContentHandlers();
     actCopy->setVisible(true);
     actDel->setVisible(false);
 }

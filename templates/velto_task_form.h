@@ -31,9 +31,13 @@
 #include "ui/data_grid.h"
 #include "ui/edit_controls.h"
 #include "velto/host_context.h"
+#include "wx_macro_text.h"
 
 class QStyleOptionViewItem;
+class MacroTreeNode;
 class TaskTreeNode;
+class TSmsTask;
+class TVeltoTask;
 class TfrmTaskParamEditBase;
 
 class TfrmVeltoTask : public ui::BaseWindow {
@@ -51,6 +55,8 @@ public:
     std::unique_ptr<db::StoredProc> spShared;
     bool Loading = false;
     TfrmTaskParamEditBase* CurParamEditor = nullptr;
+    TClientDataSet cdsWxMacro;
+    std::unique_ptr<TDataSource> dsWxMacro;
 
     // ---- image lists ----
     ImageList imgBtn{7, 1};
@@ -196,8 +202,48 @@ public:
     void cbMediaType_dxClick() { UpdateSendModel(); }
     void cbMediaType_wxClick() { UpdateSendModel(); }
 
+    // ---- SMS content and macro tree ----
+    void LoadMacroTree(TVeltoTask* task);
+    void tvmacroChange(QTreeWidgetItem* node);
+    void redtTaskContentChange();
+    void InsertMacro(QAction* item);
+
+    // ---- WeChat macro list, markers and checks ----
+    void InitWxMacroList();
+    int AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
+                         bool readOnly);
+    void LoadWxMacros();
+    bool SaveWxMacros();
+    void btnGetWXMarcoClick();
+    void tbsbmntmInsertWXMacroClick();
+    void InsertWxMacroItemClick(QAction* item);
+    void redtTaskContentWXChange();
+    void MarkWxTag(const QString& text, const QString& marker);
+    void btnWxtopcolorClick();
+    void btnMarcoColorClick();
+    void gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell);
+    bool CheckWxTask();
+    void pcParameterChange();
+    void pgcContentChange();
+    // The macro texts of the WeChat macro list, in list order.
+    templates::MacroList WxMacroTexts() const;
+
+    // ---- channel list ----
+    void LoadPipes();
+    void lbSendPipeClick();
+    // The ticked channels as c_pipe holds them: "interface,channel;" each, empty for all.
+    std::string SelectedPipes() const;
+
     // ---- actions ----
     void actHelpExecute();
+    void actIsuseExecute();
+    void actUnuseExecute();
+    void actCopyExecute();
+    void actDelExecute();
+    void actSaveExecute();
+    // Saves the record of a tree node; false for a category node and after a failure.
+    bool SaveTask(QTreeWidgetItem* node);
+    static std::string BoolToFlag(bool value);
 
     // ---- key filters of the send-limit edits ----
     void edtSendLimitTimeHSKeyPress(ui::TFlatEdit* sender, QChar& key);
@@ -212,6 +258,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const std::string& name);
+    void AddAdapterPipes(int32_t interfaceNumber, const std::string& channelText);
+    void SwitchUse(bool enable);
+    bool SaveMasterTask(TSmsTask& master);
+    bool SaveSubTask(TVeltoTask& task);
+    TServiceLog* Log() const;
+    // Runs a statement on qryShared: closed, replaced, executed.
+    void ExecShared(const std::string& sql, const db::Params& params);
+
     // The controls and their layout (no data).
     void BuildControls();
     QWidget* BuildToolbar();
@@ -229,6 +284,16 @@ private:
     // Fills one customer-level list from a statement; false when it failed (logged and shown).
     bool LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText);
     void ShowToolbarItem(QAction* item, bool shown);
+    // Content editors, macro tree and WeChat list: their handlers and helpers.
+    void AttachContentHandlers();
+    // The record of the selected template-tree node when it is a sub-template or category.
+    TVeltoTask* SelectedVeltoTask() const;
+    void ReportMacroTreeError(const std::string& boxText, const std::string& logText);
+    void SetMacroNodeImages(MacroTreeNode* node);
+    QAction* AddMacroMenuItem(const TDsMacroItem& item);
+    void ShowContentCount(QWidget* page, const char* caption, const std::string& text);
+    bool RefuseWxTask(const std::string& reason, std::initializer_list<std::pair<QTabWidget*, QWidget*>> pages,
+                      QWidget* focus);
     // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
     // editor of a panel for a row, fills the check list of a multi-choice row, and whether
     // the editor shown was filled for that row of the panel's grid.

@@ -86,6 +86,7 @@ void TfrmVeltoTask::BuildControls() {
 
     connect(tvVeltoTask, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { tvVeltoTaskChange(node); });
+    connect(lbSendPipe, &QListWidget::itemClicked, this, [this] { lbSendPipeClick(); });
     connect(cbMediaType_dx, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbCheckwait, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbMediaType_wx, &QCheckBox::clicked, this, [this] { cbMediaType_wxClick(); });
@@ -105,6 +106,11 @@ QWidget* TfrmVeltoTask::BuildToolbar() {
     actDel = action("actDel", "删除", 6);
     actHelp = action("actHelp", "帮助", 3);
     connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });
+    connect(actIsuse, &QAction::triggered, this, [this] { actIsuseExecute(); });
+    connect(actUnuse, &QAction::triggered, this, [this] { actUnuseExecute(); });
+    connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
+    connect(actCopy, &QAction::triggered, this, [this] { actCopyExecute(); });
+    connect(actDel, &QAction::triggered, this, [this] { actDelExecute(); });
 
     TBToolbar1 = Named(new QToolBar, "TBToolbar1");
     TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

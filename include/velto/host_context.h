@@ -66,7 +66,7 @@ struct TRightContext {
 // One switch byte per channel interface, indexed by its byte position, and the
 // channel text of interface 2 (byte 124 in the host's layout), which has no adapter.
 struct TPipeSwitches {
-    uint8_t Switches[400] = {};
+    uint8_t Switches[401] = {};   // the last interface's switch is byte 400
     std::string Interface2Channels;
 };
 

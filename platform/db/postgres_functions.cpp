@@ -93,6 +93,11 @@ const char* const kLengthb =
     "  return v_bytes;\n"
     "end $$";
 
+// Oracle measures a number by its text: length(12) is 2.
+const char* const kLengthOfNumber =
+    "create or replace function length(p_value numeric) returns integer "
+    "language sql immutable as $$ select char_length(p_value::text) $$";
+
 // decode with 3 to 21 arguments: up to ten searches and a default. Fixed counts of text
 // arguments, since a variadic one would compete with PostgreSQL's own decode(text, text).
 std::vector<std::string> DecodeStatements() {
@@ -132,6 +137,7 @@ std::vector<std::string> PostgresCompatibilityStatements() {
     std::vector<std::string> statements(std::begin(kNvl), std::end(kNvl));
     statements.emplace_back(kInstr);
     statements.emplace_back(kLengthb);
+    statements.emplace_back(kLengthOfNumber);
     for (std::string& statement : DecodeStatements()) statements.push_back(std::move(statement));
     for (const TextNumberComparison& c : kComparisons) {
         statements.push_back(std::string("create or replace function ") + c.function + "(" + c.left + ", " + c.right +

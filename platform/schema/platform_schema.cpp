@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/dialect.h"
+#include "channel_tables.h"
 #include "create_velto.h"
 #include "ds_query_procedures.h"
 #include "generated_tables.h"
@@ -12,6 +13,7 @@
 #include "pkg_sms_ds.h"
 #include "pkg_sms_task.h"
 #include "rights_tables.h"
+#include "save_ds_task.h"
 #include "synonym_table.h"
 #include "template_tables.h"
 
@@ -44,6 +46,7 @@ void InsertDemoData(db::Connection& connection) {
         {{"sysname", "MERIDAX"}, {"class", "System"}, {"item", "DirectSaleNo"}, {"value", "1"}});
     InsertDemoTemplates(connection);
     InsertDemoRights(connection);
+    InsertDemoChannels(connection);
 }
 
 }  // namespace
@@ -52,6 +55,7 @@ void RegisterPackages() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterSmsDsPackage();
+        RegisterSaveDsTask();
         RegisterCreateVelto();
         RegisterDsQueryProcedures();
         RegisterSmsTaskPackage();
@@ -60,7 +64,7 @@ void RegisterPackages() {
 
 void CreatePlatformDatabase(db::Connection& connection, bool withDemoData) {
     std::vector<db::TableDef> tables = PlatformTables();
-    for (std::vector<db::TableDef> more : {TemplateTables(), GeneratedTables(), RightsTables()})
+    for (std::vector<db::TableDef> more : {TemplateTables(), GeneratedTables(), RightsTables(), ChannelTables()})
         tables.insert(tables.end(), more.begin(), more.end());
     CreateCompatibilityFunctions(connection);
     for (const db::TableDef& table : tables) connection.Execute(connection.dialect().CreateTable(table));

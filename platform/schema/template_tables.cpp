@@ -73,6 +73,15 @@ db::TableDef WeChatMacroTable() {
             {"L_SMSID", "L_ORDER"}};
 }
 
+// The platform's registry of SMS templates by business: the master template stands there
+// too, and is switched on and off in both places.
+db::TableDef BusinessFlagTable() {
+    return {"tsmsbusinessflag",
+            {Numeric("l_smsid", 10, 0, true), Varchar("c_businflag", 20), Varchar("c_describe", 100),
+             Varchar("c_isuse", 1)},
+            {"l_smsid"}};
+}
+
 // The customer levels that may order a template: c_type '1' fund customers, '2' potential
 // ones. Without a key: the window reads the levels distinct.
 db::TableDef CustomerLevelTable() {
@@ -84,6 +93,60 @@ db::TableDef DepartmentTable() {
             {Numeric("L_SERIAL", 10, 0, true), Varchar("C_NAME", 100), Varchar("C_ISDEFAULT", 1),
              Varchar("C_ISUSE", 1)},
             {"L_SERIAL"}};
+}
+
+// The parameters of the sub-templates (l_taskid 0: a general parameter of every one) and
+// the data-format parameters of the master template. c_type: "0" date pattern, "1" free
+// text, "2" and "3" a choice from the ";" list, "5" a multi-choice filled by the SELECT in
+// the value list.
+db::TableDef SubTemplateParameterTable() {
+    return {"TSMS_TASKPARAMDS",
+            {Numeric("L_TASKID", 10, 0, true), Numeric("L_SERIAL", 10, 0, true), Varchar("C_TYPE", 4),
+             Varchar("C_PARAMNAME", 100), Varchar("C_VALUE", 500), Varchar("C_VALUELIST", 2000)},
+            {"L_TASKID", "L_SERIAL"}};
+}
+
+db::TableDef MasterParameterTable() {
+    return {"tsms_task_datafmt",
+            {Numeric("l_smsid", 10, 0, true), Numeric("l_serial", 10, 0, true), Varchar("c_describe", 100),
+             Varchar("c_type", 4), Varchar("c_format", 500), Varchar("c_valuelist", 2000)},
+            {"l_smsid", "l_serial"}};
+}
+
+struct DemoParameter {
+    int owner;
+    int serial;
+    const char* type;
+    const char* name;
+    const char* value;
+    const char* valueList;
+};
+
+void InsertDemoParameters(db::Connection& connection) {
+    const DemoParameter subTemplateParameters[] = {
+        {0, 1, "1", "短信签名", "【直销中心】", ""},
+        {0, 2, "2", "周末是否发送", "1", "0-不发送;1-发送;"},
+        {101, 3, "0", "申请日期格式", "<yyyy>年<mm>月<dd>日", ""},
+        {101, 4, "5", "发送的客户级别", "1;3;",
+         "select c_levelno || '-' || c_levelname from tcustomerlevel where c_type = '1' order by c_levelno"},
+        {102, 3, "3", "份额显示方式", "0", "0-保留两位小数;1-取整;"},
+    };
+    for (const DemoParameter& p : subTemplateParameters)
+        connection.Execute(
+            "insert into TSMS_TASKPARAMDS (L_TASKID, L_SERIAL, C_TYPE, C_PARAMNAME, C_VALUE, C_VALUELIST) "
+            "values (:owner, :serial, :type, :name, :value, :valuelist)",
+            {{"owner", p.owner}, {"serial", p.serial}, {"type", p.type}, {"name", p.name}, {"value", p.value},
+             {"valuelist", p.valueList}});
+    const DemoParameter masterParameters[] = {
+        {100, 1, "0", "日期格式", "<yyyy>-<mm>-<dd>", "业务日期的显示格式"},
+        {100, 2, "1", "金额单位", "元", "金额后的单位"},
+    };
+    for (const DemoParameter& p : masterParameters)
+        connection.Execute(
+            "insert into tsms_task_datafmt (l_smsid, l_serial, c_describe, c_type, c_format, c_valuelist) "
+            "values (:owner, :serial, :name, :type, :value, :valuelist)",
+            {{"owner", p.owner}, {"serial", p.serial}, {"name", p.name}, {"type", p.type}, {"value", p.value},
+             {"valuelist", p.valueList}});
 }
 
 struct DemoSubTemplate {
@@ -112,11 +175,49 @@ void InsertDemoChoices(db::Connection& connection) {
             {{"serial", ++serial}, {"name", name}, {"isdefault", serial == 1 ? "1" : "0"}});
 }
 
+struct DemoMacro {
+    int taskid;
+    const char* macro;
+    const char* describe;
+    const char* content;
+    const char* type;
+    int serial;
+    int parent;
+};
+
+// General macros (l_taskid 0) offered to every sub-template: the record's columns and a
+// format macro made of the business flag and fund; sub-template 101 adds a format macro of
+// its own whose virtual child stands for all general macros.
+void InsertDemoMacros(db::Connection& connection) {
+    const DemoMacro macros[] = {
+        {0, "<业务名称>", "业务名称", "基金<VC_FUNDCODE>业务（<C_BUSINFLAG>）", "2", 1, 0},
+        {0, "<VC_ACCONAME>", "客户姓名", "", "1", 2, 0},
+        {0, "<VC_REQUESTDATE>", "申请日期", "", "1", 3, 0},
+        {0, "<VC_REQUESTNO>", "申请编号", "", "1", 4, 0},
+        {0, "<VC_FUNDCODE>", "基金代码", "", "1", 5, 0},
+        {0, "<EN_SHARE>", "份额", "", "1", 6, 0},
+        {0, "<C_BUSINFLAG>", "业务代码", "", "1", 7, 0},
+        {101, "<申请摘要>", "申请摘要", "申请编号<VC_REQUESTNO>，申请日期<VC_REQUESTDATE>", "2", 20, 101},
+        {101, "<通用宏>", "全部通用宏", "", "3", 21, 20},
+    };
+    for (const DemoMacro& m : macros)
+        connection.Execute(
+            "insert into tsms_taskmacrods (l_taskid, c_macro, c_describe, c_content, c_type, l_serial, l_parent) "
+            "values (:taskid, :macro, :describe, :content, :type, :serial, :parent)",
+            {{"taskid", m.taskid},
+             {"macro", m.macro},
+             {"describe", m.describe},
+             {"content", m.content},
+             {"type", m.type},
+             {"serial", m.serial},
+             {"parent", m.parent}});
+}
+
 }  // namespace
 
 std::vector<db::TableDef> TemplateTables() {
     return {MasterTemplateTable(), SubTemplateTable(), MacroTable(), WeChatMacroTable(), CustomerLevelTable(),
-            DepartmentTable()};
+            DepartmentTable(), SubTemplateParameterTable(), MasterParameterTable(), BusinessFlagTable()};
 }
 
 void InsertDemoTemplates(db::Connection& connection) {
@@ -124,6 +225,9 @@ void InsertDemoTemplates(db::Connection& connection) {
         "insert into tsms_task (l_smsid, c_taskcode, c_describe, c_isuse, c_priority, c_masterTaskcode, c_ismaster, "
         "l_limmitdate, l_limmittimes, l_limmittimee, l_depart) "
         "values (100, 'DS', :describe, '1', '2', 'DS', '1', 0, 0, 1439, 0)",
+        {{"describe", "直销短信模板"}});
+    connection.Execute(
+        "insert into tsmsbusinessflag (l_smsid, c_businflag, c_describe, c_isuse) values (100, 'DS', :describe, '1')",
         {{"describe", "直销短信模板"}});
     const DemoSubTemplate subTemplates[] = {
         {101, "1", "申请受理通知", "", "", "0,1,",
@@ -152,11 +256,7 @@ void InsertDemoTemplates(db::Connection& connection) {
              {"wxtaskid", *t.wxcontent ? "DEMO-WX-TEMPLATE" : ""},
              {"wxcontent", t.wxcontent},
              {"wxsmscontent", t.wxsmscontent}});
-    // A general format macro, made of the record's business flag and fund.
-    connection.Execute(
-        "insert into tsms_taskmacrods (l_taskid, c_macro, c_describe, c_content, c_type, l_serial, l_parent) "
-        "values (0, :macro, :describe, :content, '2', 1, 0)",
-        {{"macro", "<业务名称>"}, {"describe", "业务名称"}, {"content", "基金<VC_FUNDCODE>业务（<C_BUSINFLAG>）"}});
+    InsertDemoMacros(connection);
     int order = 0;
     for (const char* macro : {"{{first.DATA}}", "{{keyword1.DATA}}", "{{remark.DATA}}"})
         connection.Execute(
@@ -164,6 +264,7 @@ void InsertDemoTemplates(db::Connection& connection) {
             "values (101, :ord, :macro, '', '#173177')",
             {{"ord", ++order}, {"macro", macro}});
     InsertDemoChoices(connection);
+    InsertDemoParameters(connection);
 }
 
 }  // namespace schema

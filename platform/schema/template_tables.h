@@ -1,7 +1,8 @@
 // The template tables of the platform database: the master direct-sales template
 // (tsms_task), its sub-templates (tsms_taskds), their SMS macros (tsms_taskmacrods) and
 // WeChat macros (TWX_SMSTASKDS_MACRO), and the customer levels (tcustomerlevel) and
-// departments (TSMS_DEPART) a master template may name.
+// departments (TSMS_DEPART) a master template may name, and the parameters of sub-templates
+// (TSMS_TASKPARAMDS) and of the master template (tsms_task_datafmt).
 #pragma once
 
 #include <vector>
@@ -14,7 +15,7 @@ namespace schema {
 std::vector<db::TableDef> TemplateTables();
 
 // The master template "DS" and a few enabled sub-templates with SMS and WeChat content,
-// customer levels of both kinds and two departments in use.
+// customer levels of both kinds, two departments in use and parameters of every type.
 void InsertDemoTemplates(db::Connection& connection);
 
 }  // namespace schema

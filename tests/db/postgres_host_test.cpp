@@ -3,30 +3,15 @@
 // a database that is not empty, and the package check then passes on it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "db/connection.h"
 #include "engines.h"
+#include "support/host_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-// The host program with its arguments, each quoted for the shell.
-HostRun RunHost(const std::vector<std::string>& arguments) {
-    std::string command = "'" VELTO_HOST_PROGRAM "'";
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
-    HostRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    run.status = ::pclose(pipe);
-    return run;
+testsupport::ProgramRun RunHost(const std::vector<std::string>& arguments) {
+    return testsupport::RunProgram(VELTO_HOST_PROGRAM, arguments);
 }
 
 class PostgresHostTest : public dbtest::PostgresTest {
@@ -36,7 +21,7 @@ protected:
 
 TEST_F(PostgresHostTest, CreateDemoMakesThePlatformDatabaseOnAnEmptyDatabase) {
     const std::string password = ConnectionString().substr(ConnectionString().find("Password=") + 9);
-    const HostRun created = RunHost({"--host-dir", hostDir_.str(), "--db", ConnectionString(), "create-demo"});
+    const testsupport::ProgramRun created = RunHost({"--host-dir", hostDir_.str(), "--db", ConnectionString(), "create-demo"});
     ASSERT_EQ(created.status, 0) << created.output;
     EXPECT_NE(created.output.find("platform database created: Provider=PostgreSQL;"), std::string::npos) << created.output;
     EXPECT_NE(created.output.find("Password=***"), std::string::npos) << created.output;
@@ -46,12 +31,12 @@ TEST_F(PostgresHostTest, CreateDemoMakesThePlatformDatabaseOnAnEmptyDatabase) {
     EXPECT_EQ(conn.Select("select c_value from tsms_parameter where c_item = 'SegmentDBPwd'").Row(0)[0].AsString(), "0");
     EXPECT_EQ(conn.Select("select count(*) from dual").Row(0)[0].AsInteger(), 1);
 
-    const HostRun checked = RunHost({"--host-dir", hostDir_.str(), "--db", ConnectionString(), "check"});
+    const testsupport::ProgramRun checked = RunHost({"--host-dir", hostDir_.str(), "--db", ConnectionString(), "check"});
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("package check: passed"), std::string::npos) << checked.output;
 
     // A server database is never emptied by the host: a second creation is refused.
-    const HostRun again = RunHost({"--host-dir", hostDir_.str(), "--db", ConnectionString(), "create-demo"});
+    const testsupport::ProgramRun again = RunHost({"--host-dir", hostDir_.str(), "--db", ConnectionString(), "create-demo"});
     EXPECT_NE(again.status, 0) << again.output;
     EXPECT_EQ(again.output.find(password), std::string::npos) << again.output;
     EXPECT_EQ(conn.Select("select count(*) from tsms_parameter").Row(0)[0].AsInteger(), 2);

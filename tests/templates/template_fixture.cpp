@@ -19,7 +19,7 @@ void TemplateWindowTest::SetUp() {
     host->LogFile().KeepCurrentName = true;
     servicelog::OpenNewFile(&host->LogFile(), nullptr);
     schema::RegisterPackages();
-    schema::CreatePlatformDatabase(Platform(), false);
+    schema::CreatePlatformDatabase(Platform(), WithDemoData());
     hostWindow.resize(400, 300);
     ui::SetApplicationWindow(&hostWindow);
 }

@@ -24,6 +24,8 @@ class TemplateWindowTest : public dbtest::EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Whether the platform database starts with the demo data instead of empty tables.
+    virtual bool WithDemoData() const { return false; }
 
     db::Connection& Platform() { return host->Connection(); }
     void Insert(const std::string& table, const Row& row);

@@ -1,0 +1,132 @@
+// The channel list of the page "发送通道": "所有通道", the channels each enabled channel
+// interface reports, and the common channels of the platform database.
+#include <charconv>
+
+#include "channel_adapters.h"
+#include "pipe.h"
+#include "record_list_item.h"
+#include "shared/gbk.h"
+#include "shared/service_log.h"
+#include "shared/string_mgr.h"
+#include "shared/sys_parameter.h"
+#include "ui/message_box.h"
+#include "velto_task_form.h"
+
+namespace {
+
+constexpr char kAllPipes[] = "所有通道";
+
+constexpr char kCommonPipesSql[] =
+    "select t2.l_interface,t2.l_pipeno,t2.c_pipename  from tsms_pipedef t1,tum_msgpipe t2  where t1.c_commontype = "
+    "'1' and t1.c_pipe = t2.l_interface  order by length(t2.l_interface),t2.l_interface,t2.l_pipeno";
+
+// A decimal integer with an optional sign and nothing else.
+bool ParseChannelNumber(const std::string& text, int32_t& number) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    if (first == last) return false;
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last;
+}
+
+db::Connection* ConnectionOf(THostContext* host) {
+    return host && host->DataModule ? host->DataModule->conn : nullptr;
+}
+
+// Who runs an interface, as the failure texts name it.
+std::string ProviderName(int interfaceNumber, THostContext* host) {
+    switch (interfaceNumber) {
+    case 35:
+        return "移动MAS";
+    case 41:
+        return "短信猫";
+    case 40: {
+        std::string directSaleNo;
+        try {
+            if (db::Connection* connection = ConnectionOf(host))
+                velto::GetSysParameter(connection->ConnectionString(), "MERIDAX", "System", "DirectSaleNo",
+                                       directSaleNo);
+        } catch (const std::exception&) {
+            directSaleNo.clear();
+        }
+        return directSaleNo == "1" ? "直销平台" : "统一通信平台";
+    }
+    default:
+        return "通道接口" + std::to_string(interfaceNumber);
+    }
+}
+
+}  // namespace
+
+void TfrmVeltoTask::AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const std::string& name) {
+    auto pipe = std::make_unique<TPipe>(TPipe{interfaceNumber, pipeNumber, name});
+    auto* item = new RecordListItem<TPipe>(QString::fromStdString(name), std::move(pipe));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    lbSendPipe->addItem(item);
+}
+
+void TfrmVeltoTask::AddAdapterPipes(int32_t interfaceNumber, const std::string& channelText) {
+    const int count = TStringMgr::GetItemCount(";", channelText);
+    for (int i = 1; i <= count; ++i) {
+        const std::string item = TStringMgr::GetItem(";", channelText, i, true);
+        int32_t pipeNumber = 0;
+        if (!ParseChannelNumber(TStringMgr::GetItem(",", item, 1, true), pipeNumber)) continue;
+        AddPipe(interfaceNumber, pipeNumber, gbk::ToUtf8(TStringMgr::GetItem(",", item, 2, true)));
+    }
+}
+
+void TfrmVeltoTask::LoadPipes() {
+    lbSendPipe->clear();
+    AddPipe(0, 0, kAllPipes);
+    TServiceLog* log = Host ? Host->ServiceLog : nullptr;
+    for (const templates::PipeInterface& pipeInterface : templates::PipeInterfaces()) {
+        if (!Host || !Host->PipeSwitches || Host->PipeSwitches->Switches[pipeInterface.switchByte] == 0) continue;
+        const templates::PipeChannelText channels = templates::ReadPipeChannels(pipeInterface, Host);
+        if (channels.ok) {
+            AddAdapterPipes(pipeInterface.number, channels.text);
+            continue;
+        }
+        const std::string text = "获取" + ProviderName(pipeInterface.number, Host) + "短信接口启用的通道出错：" +
+                                 channels.error;
+        // An interface switched on without its adapter is the host's set-up: logged, not asked about.
+        if (!channels.notBound) ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+        servicelog::LogAlert(log, "短信模板管理" + text);
+    }
+    try {
+        db::Query query(ConnectionOf(Host));
+        query.SetSQL(kCommonPipesSql);
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next())
+            AddPipe(int32_t(query.FieldByName("l_interface").AsInteger()),
+                    int32_t(query.FieldByName("l_pipeno").AsInteger()), query.FieldByName("c_pipename").AsString());
+    } catch (const std::exception& e) {
+        const std::string text = std::string("查询通用通道接口出错：") + e.what();
+        ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+        servicelog::LogAlert(log, text);
+    }
+}
+
+void TfrmVeltoTask::lbSendPipeClick() {
+    QListWidgetItem* clicked = lbSendPipe->currentItem();
+    if (!clicked || clicked->checkState() != Qt::Checked) return;
+    const TPipe* pipe = RecordListItem<TPipe>::Of(clicked);
+    if (pipe && pipe->l_interface == 0) {
+        for (int i = 1; i < lbSendPipe->count(); ++i) lbSendPipe->item(i)->setCheckState(Qt::Unchecked);
+    } else if (lbSendPipe->count() > 0) {
+        lbSendPipe->item(0)->setCheckState(Qt::Unchecked);
+    }
+}
+
+std::string TfrmVeltoTask::SelectedPipes() const {
+    std::string pipes;
+    for (int i = 0; i < lbSendPipe->count(); ++i) {
+        if (lbSendPipe->item(i)->checkState() != Qt::Checked) continue;
+        const TPipe* pipe = RecordListItem<TPipe>::Of(lbSendPipe->item(i));
+        if (!pipe) continue;
+        if (pipe->l_interface == 0) return {};
+        pipes += std::to_string(pipe->l_interface) + "," + std::to_string(pipe->l_pipeno) + ";";
+    }
+    return pipes;
+}

@@ -1,0 +1,262 @@
+// The WeChat macro list of the selected sub-template: its table, the extraction from the
+// template content, the insert submenu of start and end markers, the generated content's
+// colouring, and the colour buttons.
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "content_colouring.h"
+#include "shared/service_log.h"
+#include "shared/string_mgr.h"
+#include "shared/text_trim.h"
+#include "task_tree_node.h"
+#include "ui/message_box.h"
+#include "ui/sql_wait_cursor.h"
+#include "velto_task_form.h"
+#include "wx_macro_text.h"
+
+namespace {
+
+constexpr char kMacroName[] = "C_WX_MACRONAME";
+constexpr char kMacro[] = "C_WX_MACRO";
+constexpr char kColor[] = "C_COLOR";
+constexpr char kDefaultColor[] = "#173177";
+
+db::Rows EmptyMacroRows() { return db::Rows({kMacroName, kMacro, kColor}); }
+
+// The list's fields are in the order of EmptyMacroRows.
+std::string Cell(const TClientDataSet& list, int row, int field) { return list.Record(row).at(size_t(field)).AsString(); }
+std::string MacroText(const TClientDataSet& list, int row) { return Cell(list, row, 1); }
+
+class WxMacroCellDelegate : public QStyledItemDelegate {
+public:
+    WxMacroCellDelegate(TfrmVeltoTask* window, QObject* parent) : QStyledItemDelegate(parent), window_(window) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell(option);
+        window_->gridWxMacroDrawColumnCell(cell);
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+
+private:
+    TfrmVeltoTask* window_;
+};
+
+}  // namespace
+
+TVeltoTask* TfrmVeltoTask::SelectedVeltoTask() const {
+    const TaskTreeNode* node = TaskTreeNode::Of(tvVeltoTask->currentItem());
+    return node ? node->VeltoTask() : nullptr;
+}
+
+templates::MacroList TfrmVeltoTask::WxMacroTexts() const {
+    templates::MacroList macros;
+    for (int row = 0; row < cdsWxMacro.RecordCount(); ++row) macros.push_back(MacroText(cdsWxMacro, row));
+    return macros;
+}
+
+void TfrmVeltoTask::InitWxMacroList() {
+    ui::SqlWaitCursor wait;
+    cdsWxMacro.SetData(EmptyMacroRows());
+    try {
+        gridWxMacro->ClearColumns();
+        AddWxMacroColumn(kMacro, "宏", 200, false, true);
+        AddWxMacroColumn(kColor, "颜色号", 60, false, true);
+    } catch (const std::exception& e) {
+        const std::string text = std::string("初始化宏列表出错: ") + e.what();
+        servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, text);
+        ui::ShowMessage(text, "提示", ui::Buttons::Ok, ui::Icon::Error);
+    }
+    // Several rows may be selected at once, for the colour button.
+    gridWxMacro->View()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gridWxMacro->View()->setItemDelegate(new WxMacroCellDelegate(this, gridWxMacro->View()));
+}
+
+int TfrmVeltoTask::AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
+                                    bool readOnly) {
+    ui::GridColumn column;
+    column.FieldName = fieldName;
+    column.Title = caption;
+    column.Width = width;
+    column.Alignment = Qt::AlignLeft;
+    column.TitleAlignment = Qt::AlignHCenter;
+    column.Checkbox = checkboxes;
+    column.ReadOnly = readOnly;
+    gridWxMacro->AddColumn(column);
+    return gridWxMacro->ColumnCount() - 1;
+}
+
+void TfrmVeltoTask::LoadWxMacros() {
+    const TVeltoTask* task = SelectedVeltoTask();
+    if (!task) return;
+    cdsWxMacro.SetData(EmptyMacroRows());
+    try {
+        db::Query query(Host && Host->DataModule ? Host->DataModule->conn : nullptr);
+        query.SetSQL("select C_WX_MACRO, C_COLOR, C_WX_MACRONAME from TWX_SMSTASKDS_MACRO where L_SMSID = :L_SMSID "
+                     "order by L_ORDER");
+        query.SetParam("L_SMSID", task->l_smsid);
+        query.Open();
+        db::Rows rows = EmptyMacroRows();
+        for (query.First(); !query.Eof(); query.Next())
+            rows.Add({query.FieldByName(kMacroName).AsString(), query.FieldByName(kMacro).AsString(),
+                      query.FieldByName(kColor).AsString()});
+        cdsWxMacro.SetData(std::move(rows));
+    } catch (const std::exception& e) {
+        const std::string text = std::string("初始化宏列表出错: ") + e.what();
+        ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+        servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, text);
+    }
+}
+
+bool TfrmVeltoTask::SaveWxMacros() {
+    const TVeltoTask* task = SelectedVeltoTask();
+    if (!task) return true;
+    bool result = true;
+    TServiceLog* log = Host ? Host->ServiceLog : nullptr;
+    if (!cdsWxMacro.IsEmpty()) {
+        db::Query statement(Host && Host->DataModule ? Host->DataModule->conn : nullptr);
+        try {
+            statement.SetSQL("delete from TWX_SMSTASKDS_MACRO where L_SMSID = :L_SMSID");
+            statement.SetParam("L_SMSID", task->l_smsid);
+            statement.ExecSQL();
+        } catch (const std::exception& e) {
+            servicelog::LogToFile(log, std::string("保存直销子模板属性出错，清除微信宏信息失败: ") + e.what());
+            ui::ShowMessage(std::string("清除微信宏信息失败:") + e.what(), "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+            result = false;
+        }
+        try {
+            for (int row = 0; row < cdsWxMacro.RecordCount(); ++row) {
+                statement.SetSQL("insert into TWX_SMSTASKDS_MACRO (L_SMSID, L_ORDER, C_WX_MACRO, C_WX_MACRONAME, "
+                                 "C_COLOR) values (:L_SMSID, :L_ORDER, :C_WX_MACRO, :C_WX_MACRONAME, :C_COLOR)");
+                statement.SetParam("L_SMSID", task->l_smsid);
+                statement.SetParam("L_ORDER", row + 1);
+                statement.SetParam(kMacro, MacroText(cdsWxMacro, row));
+                statement.SetParam(kMacroName, Cell(cdsWxMacro, row, 0));
+                statement.SetParam(kColor, Cell(cdsWxMacro, row, 2));
+                statement.ExecSQL();
+            }
+        } catch (const std::exception& e) {
+            servicelog::LogToFile(log, std::string("保存直销子模板属性出错，保存微信宏信息失败: ") + e.what());
+            ui::ShowMessage(std::string("保存直销子模板属性出错，保存微信宏信息失败:") + e.what(), "系统提示",
+                            ui::Buttons::Ok, ui::Icon::Error);
+            result = false;
+        }
+    }
+    if (cbMediaType_wx->isChecked() && !CheckWxTask()) result = false;
+    return result;
+}
+
+void TfrmVeltoTask::btnGetWXMarcoClick() {
+    const std::string content = velto::TrimBlanksAndControls(edtWxMarco->toPlainText().toStdString());
+    if (content.empty()) return;
+    const templates::MacroList found = templates::ExtractWxMacros(content);
+    if (found.empty()) return;
+    if (ui::ShowMessage("提取宏将覆盖当前配置的微信宏，是否继续？", "系统提示", ui::Buttons::YesNo,
+                        ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    std::string duplicate;
+    templates::CompareMacroLists(found, found, "1", duplicate);
+    if (!duplicate.empty()) {
+        const std::string text = "提取宏失败，存在重复的微信宏：" + duplicate;
+        ui::ShowMessage(text, "提示", ui::Buttons::Ok, ui::Icon::Warning);
+        servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, text);
+        return;
+    }
+    // A macro kept from the list keeps its colour.
+    db::Rows rows = EmptyMacroRows();
+    for (const std::string& macro : found) {
+        std::string colour = kDefaultColor;
+        for (int row = 0; row < cdsWxMacro.RecordCount(); ++row)
+            if (MacroText(cdsWxMacro, row) == macro) {
+                colour = Cell(cdsWxMacro, row, 2);
+                break;
+            }
+        rows.Add({std::string(), macro, colour});
+    }
+    cdsWxMacro.SetData(std::move(rows));
+}
+
+void TfrmVeltoTask::tbsbmntmInsertWXMacroClick() {
+    QTreeWidgetItem* selected = tvVeltoTask->currentItem();
+    if (!selected) {
+        ui::ShowMessage("请先选择模板再试！", "提示", ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (!SelectedVeltoTask()) return;
+    tbsbmntmInsertWXMacro->clear();
+    for (const std::string& macro : WxMacroTexts()) {
+        QAction* item = tbsbmntmInsertWXMacro->addAction(QString::fromStdString(macro));
+        connect(item, &QAction::triggered, this, [this, item] { InsertWxMacroItemClick(item); });
+    }
+}
+
+void TfrmVeltoTask::InsertWxMacroItemClick(QAction* item) {
+    const QString macro = item->text();
+    const QString selected = redtTaskContentWX->textCursor().selection().toPlainText();
+    redtTaskContentWX->insertPlainText(macro + "start" + selected + macro + "end");
+}
+
+void TfrmVeltoTask::redtTaskContentWXChange() {
+    TStringMgr::StripQuotes(redtTaskContentWX);
+    const QString shown = redtTaskContentWX->toPlainText();
+    const std::string text = shown.toStdString();
+    ShowContentCount(tsContent_wx, "微信生成模板内容", text);
+    if (text == LastContentText) return;
+    LastContentText = text;
+    const QSignalBlocker quiet(redtTaskContentWX);
+    templates::CaretKeeper caret(redtTaskContentWX);
+    templates::ColourSmsMacros(redtTaskContentWX, shown, Macros);
+    for (const std::string& macro : WxMacroTexts()) {
+        MarkWxTag(shown, QString::fromStdString(macro + "start"));
+        MarkWxTag(shown, QString::fromStdString(macro + "end"));
+    }
+    caret.Restore();
+}
+
+void TfrmVeltoTask::MarkWxTag(const QString& text, const QString& marker) {
+    templates::MarkTag(redtTaskContentWX, text, marker);
+}
+
+void TfrmVeltoTask::btnWxtopcolorClick() {
+    uint32_t colour = 0;
+    if (ui::ChooseColor(colour)) edtWxtopcolor->setText(QString::fromStdString(templates::ColorToHtml(colour)));
+}
+
+void TfrmVeltoTask::btnMarcoColorClick() {
+    if (cdsWxMacro.IsEmpty()) return;
+    uint32_t colour = 0;
+    if (!ui::ChooseColor(colour)) return;
+    std::vector<int> rows;
+    for (const QModelIndex& index : gridWxMacro->View()->selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows) {
+        cdsWxMacro.MoveTo(row);
+        cdsWxMacro.SetFieldValue(kColor, templates::ColorToHtml(colour));
+    }
+}
+
+// A selected row stands on blue; the grid then draws the cell its own way.
+void TfrmVeltoTask::gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell) {
+    if (cell.state & QStyle::State_Selected) cell.palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
+}
+
+void TfrmVeltoTask::AttachContentHandlers() {
+    connect(tvmacro, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { tvmacroChange(node); });
+    connect(redtTaskContent, &QTextEdit::textChanged, this, [this] { redtTaskContentChange(); });
+    connect(redtTaskContentWX, &QTextEdit::textChanged, this, [this] { redtTaskContentWXChange(); });
+    connect(btnGetWXMarco, &QPushButton::clicked, this, [this] { btnGetWXMarcoClick(); });
+    connect(tbsbmntmInsertWXMacro, &QMenu::aboutToShow, this, [this] { tbsbmntmInsertWXMacroClick(); });
+    connect(btnWxtopcolor, &QPushButton::clicked, this, [this] { btnWxtopcolorClick(); });
+    connect(btnMarcoColor, &QPushButton::clicked, this, [this] { btnMarcoColorClick(); });
+    // Only the operator's choice of a page runs the page handlers, not the window's own.
+    connect(pcParameter->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        pcParameter->setCurrentIndex(index);
+        pcParameterChange();
+    });
+    connect(pgcContent->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        pgcContent->setCurrentIndex(index);
+        pgcContentChange();
+    });
+}

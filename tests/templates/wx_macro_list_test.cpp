@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QTabBar>
+#include <QTableView>
+
+#include "content_test_support.h"
+#include "support/color_answerer.h"
+#include "support/ui_driver.h"
+#include "template_fixture.h"
+#include "templates/message_char_count.h"
+
+namespace templatetest {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class WxMacroListTest : public TemplateWindowTest {
+protected:
+    void WxMacro(int smsid, int order, const std::string& macro, const std::string& colour,
+                 const std::string& name = "") {
+        Insert("TWX_SMSTASKDS_MACRO", {{"L_SMSID", smsid},
+                                       {"L_ORDER", order},
+                                       {"C_WX_MACRO", macro},
+                                       {"C_WX_MACRONAME", name.empty() ? db::Value() : db::Value(name)},
+                                       {"C_COLOR", colour}});
+    }
+
+    void OpenOn(const Row& more = {}) {
+        InsertMaster(1, "master");
+        InsertSubTemplate(11, "1", "apply", more);
+        InsertSubTemplate(12, "1", "other");
+        Open();
+        Select("apply");
+    }
+
+    // Field values of the list, one row per line: macro, colour and name.
+    std::vector<Texts> ListRows() {
+        std::vector<Texts> rows;
+        const TClientDataSet& list = window->cdsWxMacro;
+        for (int i = 0; i < list.RecordCount(); ++i)
+            rows.push_back({list.Record(i)[1].AsString(), list.Record(i)[2].AsString(), list.Record(i)[0].AsString()});
+        return rows;
+    }
+
+    std::vector<Texts> StoredRows(int smsid) {
+        std::vector<Texts> rows;
+        const db::Rows stored = Platform().Select(
+            "select L_ORDER, C_WX_MACRO, C_COLOR, C_WX_MACRONAME from TWX_SMSTASKDS_MACRO where L_SMSID = :id order by "
+            "L_ORDER",
+            {{"id", smsid}});
+        for (size_t i = 0; i < stored.Count(); ++i)
+            rows.push_back({stored.Row(i)[0].AsString(), stored.Row(i)[1].AsString(), stored.Row(i)[2].AsString(),
+                            stored.Row(i)[3].AsString()});
+        return rows;
+    }
+
+    void SetTemplateContent(const char* text) { window->edtWxMarco->setPlainText(QString::fromUtf8(text)); }
+};
+
+TEST_P(WxMacroListTest, ListFollowsTheSelectedSubTemplate) {
+    WxMacro(11, 2, "{{b.DATA}}", "#00FF00", "nb");
+    WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    WxMacro(12, 1, "{{z.DATA}}", "#173177");
+    OpenOn();
+    EXPECT_EQ(ListRows(), (std::vector<Texts>{{"{{a.DATA}}", "#FF0000", ""}, {"{{b.DATA}}", "#00FF00", "nb"}}));
+    EXPECT_EQ(window->cdsWxMacro.RecNo(), 0);
+    ui::DataGrid* grid = window->gridWxMacro;
+    ASSERT_EQ(grid->ColumnCount(), 2);
+    EXPECT_EQ(grid->Column(0).Title, "宏");
+    EXPECT_EQ(grid->Column(0).Width, 200);
+    EXPECT_EQ(grid->Column(1).Title, "颜色号");
+    EXPECT_EQ(grid->Column(1).Width, 60);
+    EXPECT_EQ(grid->RecordCount(), 2);
+    EXPECT_EQ(grid->FieldValue(1, "C_COLOR"), "#00FF00");
+
+    Select("other");
+    EXPECT_EQ(ListRows(), (std::vector<Texts>{{"{{z.DATA}}", "#173177", ""}}));
+    // A category keeps the list as it was.
+    Select("申请类");
+    EXPECT_EQ(ListRows().size(), 1u);
+}
+
+TEST_P(WxMacroListTest, ExtractionReplacesTheListAfterAsking) {
+    WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    OpenOn();
+    // Nothing to extract: no question.
+    for (const char* nothing : {"", "  \n", "no placeholders", "{{b.data}}"}) {
+        SetTemplateContent(nothing);
+        window->btnGetWXMarco->click();
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    SetTemplateContent(" {{a.DATA}} {{x.data}} {{b.DATA}} ");
+    boxes.QueueAnswer(ui::Answer::No);
+    window->btnGetWXMarco->click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "提取宏将覆盖当前配置的微信宏，是否继续？");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
+    EXPECT_EQ(boxes.Boxes()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(ListRows().size(), 1u);
+
+    window->btnGetWXMarco->click();
+    EXPECT_EQ(ListRows(), (std::vector<Texts>{{"{{a.DATA}}", "#FF0000", ""}, {"{{b.DATA}}", "#173177", ""}}));
+    EXPECT_EQ(window->gridWxMacro->RecordCount(), 2);
+
+    // Duplicates are refused and the list stays.
+    boxes.Clear();
+    SetTemplateContent("{{c.DATA}} and {{c.DATA}}");
+    window->btnGetWXMarco->click();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, "提取宏失败，存在重复的微信宏：{{c.DATA}}");
+    EXPECT_EQ(boxes.Boxes()[1].caption, "提示");
+    EXPECT_NE(LogFileText().find("提取宏失败，存在重复的微信宏：{{c.DATA}}"), std::string::npos);
+    EXPECT_EQ(ListRows().size(), 2u);
+}
+
+TEST_P(WxMacroListTest, InsertSubmenuWrapsTheSelectionInMarkers) {
+    WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    WxMacro(11, 2, "{{b.DATA}}", "#173177");
+    OpenOn();
+    emit window->tbsbmntmInsertWXMacro->aboutToShow();
+    QList<QAction*> items = window->tbsbmntmInsertWXMacro->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text().toStdString(), "{{a.DATA}}");
+    EXPECT_EQ(items[1]->text().toStdString(), "{{b.DATA}}");
+    // Rebuilt, not added to.
+    emit window->tbsbmntmInsertWXMacro->aboutToShow();
+    items = window->tbsbmntmInsertWXMacro->actions();
+    ASSERT_EQ(items.size(), 2);
+
+    ui::TRichEdit* generated = window->redtTaskContentWX;
+    generated->setPlainText("xabcy");
+    QTextCursor select = generated->textCursor();
+    select.setPosition(1);
+    select.setPosition(4, QTextCursor::KeepAnchor);
+    generated->setTextCursor(select);
+    items[0]->trigger();
+    EXPECT_EQ(generated->toPlainText().toStdString(), "x{{a.DATA}}startabc{{a.DATA}}endy");
+    generated->moveCursor(QTextCursor::End);
+    items[1]->trigger();
+    EXPECT_EQ(generated->toPlainText().toStdString(), "x{{a.DATA}}startabc{{a.DATA}}endy{{b.DATA}}start{{b.DATA}}end");
+}
+
+TEST_P(WxMacroListTest, InsertSubmenuNeedsASelectedSubTemplate) {
+    WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    InsertMaster(1, "master");
+    InsertSubTemplate(11, "1", "apply");
+    Open();
+    emit window->tbsbmntmInsertWXMacro->aboutToShow();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "请先选择模板再试！");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "提示");
+    EXPECT_TRUE(window->tbsbmntmInsertWXMacro->actions().isEmpty());
+    Select("apply");
+    emit window->tbsbmntmInsertWXMacro->aboutToShow();
+    EXPECT_EQ(window->tbsbmntmInsertWXMacro->actions().size(), 1);
+    // A master node leaves the items as they are.
+    Select("master");
+    window->cdsWxMacro.SetData(db::Rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"}));
+    emit window->tbsbmntmInsertWXMacro->aboutToShow();
+    EXPECT_EQ(window->tbsbmntmInsertWXMacro->actions().size(), 1);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_P(WxMacroListTest, GeneratedContentShowsMacrosMarkersAndCount) {
+    Insert("tsms_taskmacrods", {{"l_taskid", 0}, {"c_macro", "<NAME>"}, {"c_describe", "name"}, {"c_type", "1"},
+                                {"l_serial", 1}, {"l_parent", 0}});
+    WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    OpenOn({{"c_wxsmscontent", "{{a.DATA}}start<NAME>{{a.DATA}}end {{a.DATA}}start"}});
+    ui::TRichEdit* generated = window->redtTaskContentWX;
+    EXPECT_EQ(Colours(generated), std::string(15, 'm') + "rrrrrr" + std::string(13, 'm') + "k" + std::string(15, 'm'));
+    EXPECT_EQ(PointSizeAt(generated, 0), 9);
+    EXPECT_EQ(window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_wx)).toStdString(),
+              "微信生成模板内容（当前字数：" + std::to_string(templates::MessageCharCount(
+                                                   generated->toPlainText().toStdString())) + "）");
+    generated->setPlainText(QString::fromUtf8("ab 中"));
+    EXPECT_EQ(window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_wx)).toStdString(),
+              "微信生成模板内容（当前字数：3）");
+    // A marker of no listed macro and markers in other letter case stay black.
+    generated->setPlainText("{{b.DATA}}start {{a.DATA}}START");
+    EXPECT_EQ(Colours(generated), std::string(31, 'k'));
+    generated->setPlainText("it's");
+    EXPECT_EQ(generated->toPlainText().toStdString(), "its");
+}
+
+TEST_P(WxMacroListTest, SaveWritesTheListInOrder) {
+    WxMacro(11, 1, "{{old.DATA}}", "#FF0000");
+    OpenOn();
+    window->cdsWxMacro.SetData([] {
+        db::Rows rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"});
+        rows.Add({"n1", "{{a.DATA}}", "#000001"});
+        rows.Add({"", "{{b.DATA}}", "#000002"});
+        rows.Add({"", "{{c.DATA}}", "#000003"});
+        return rows;
+    }());
+    EXPECT_TRUE(window->SaveWxMacros());
+    EXPECT_EQ(StoredRows(11), (std::vector<Texts>{{"1", "{{a.DATA}}", "#000001", "n1"},
+                                                  {"2", "{{b.DATA}}", "#000002", ""},
+                                                  {"3", "{{c.DATA}}", "#000003", ""}}));
+    // An empty list writes nothing and leaves the rows there.
+    window->cdsWxMacro.SetData(db::Rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"}));
+    EXPECT_TRUE(window->SaveWxMacros());
+    EXPECT_EQ(StoredRows(11).size(), 3u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_P(WxMacroListTest, SaveFailuresAreShownAndLogged) {
+    WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    OpenOn();
+    Platform().Execute("drop table TWX_SMSTASKDS_MACRO");
+    EXPECT_FALSE(window->SaveWxMacros());
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("清除微信宏信息失败:", 0), 0u) << boxes.Boxes()[0].text;
+    EXPECT_EQ(boxes.Boxes()[1].text.rfind("保存直销子模板属性出错，保存微信宏信息失败:", 0), 0u);
+    EXPECT_EQ(boxes.Boxes()[1].caption, "系统提示");
+    const std::string log = LogFileText();
+    EXPECT_NE(log.find("保存直销子模板属性出错，清除微信宏信息失败: "), std::string::npos);
+    EXPECT_NE(log.find("保存直销子模板属性出错，保存微信宏信息失败: "), std::string::npos);
+
+    // Reading fails the same way: shown, logged, the list empty.
+    boxes.Clear();
+    Select("other");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("初始化宏列表出错: ", 0), 0u);
+    EXPECT_TRUE(ListRows().empty());
+}
+
+TEST_P(WxMacroListTest, ColourButtons) {
+    WxMacro(11, 1, "{{a.DATA}}", "#173177");
+    WxMacro(11, 2, "{{b.DATA}}", "#173177");
+    WxMacro(11, 3, "{{c.DATA}}", "#173177");
+    OpenOn();
+    testsupport::ColorAnswerer colours;
+    colours.QueueAnswer(0x0000FF);
+    colours.QueueAnswer(0xFF0000);
+    colours.QueueAnswer(std::nullopt);
+    window->btnWxtopcolor->click();
+    EXPECT_EQ(window->edtWxtopcolor->text().toStdString(), "#FF0000");
+    window->btnWxtopcolor->click();
+    EXPECT_EQ(window->edtWxtopcolor->text().toStdString(), "#0000FF");
+    window->btnWxtopcolor->click();
+    EXPECT_EQ(window->edtWxtopcolor->text().toStdString(), "#0000FF");
+
+    QTableView* view = window->gridWxMacro->View();
+    view->selectionModel()->clearSelection();
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    colours.QueueAnswer(0x00FF00);
+    window->btnMarcoColor->click();
+    EXPECT_EQ(ListRows(), (std::vector<Texts>{{"{{a.DATA}}", "#00FF00", ""},
+                                              {"{{b.DATA}}", "#173177", ""},
+                                              {"{{c.DATA}}", "#00FF00", ""}}));
+    EXPECT_EQ(window->gridWxMacro->FieldValue(2, "C_COLOR"), "#00FF00");
+
+    // An empty list asks for no colour.
+    const size_t asked = colours.Offered().size();
+    window->cdsWxMacro.SetData(db::Rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"}));
+    window->btnMarcoColor->click();
+    EXPECT_EQ(colours.Offered().size(), asked);
+}
+
+TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
+    OpenOn();
+    window->show();
+    QTabBar* lower = window->pcParameter->tabBar();
+    emit lower->tabBarClicked(window->pcParameter->indexOf(window->tsWxMarco));
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
+
+    emit window->pgcContent->tabBar()->tabBarClicked(window->pgcContent->indexOf(window->tsContent_dx));
+    emit lower->tabBarClicked(window->pcParameter->indexOf(window->tsParameter));
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    emit window->pgcContent->tabBar()->tabBarClicked(window->pgcContent->indexOf(window->tsContent_wx));
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
+
+    // With another upper page in front, the lower page alone changes.
+    window->pcParameter->setCurrentWidget(window->tsParameter);
+    window->pgcContent->setCurrentWidget(window->tsContent_dx);
+    window->pcTask->setCurrentWidget(window->tsWx);
+    emit lower->tabBarClicked(window->pcParameter->indexOf(window->tsWxMarco));
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+}
+
+class DemoTemplatesTest : public TemplateWindowTest {
+protected:
+    bool WithDemoData() const override { return true; }
+};
+
+// The demo data as an operator first sees it: macro tree, SMS content and WeChat parts.
+TEST_P(DemoTemplatesTest, ContentPagesPicture) {
+    Open();
+    Select("申请受理通知");
+    window->show();
+    EXPECT_GT(window->tvmacro->topLevelItem(0)->childCount(), 0);
+    window->tvmacro->expandAll();
+    EXPECT_EQ(window->cdsWxMacro.RecordCount(), 3);
+    EXPECT_NE(Colours(window->redtTaskContent).find('r'), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(testsupport::SavePicture(window.get(), "template_sms_content_" + EngineName())));
+    window->pgcContent->setCurrentWidget(window->tsContent_wx);
+    window->pcParameter->setCurrentWidget(window->tsWxMarco);
+    EXPECT_NE(Colours(window->redtTaskContentWX).find('m'), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(testsupport::SavePicture(window.get(), "template_wechat_" + EngineName())));
+    window->cbMediaType_wx->setChecked(true);
+    EXPECT_TRUE(window->SaveWxMacros());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_ON_ENGINES(WxMacroListTest);
+INSTANTIATE_ON_ENGINES(DemoTemplatesTest);
+
+}  // namespace
+}  // namespace templatetest
