@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/db_error.h"
 #include "db/rows.h"
 #include "db/value.h"
 

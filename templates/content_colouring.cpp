@@ -37,11 +37,6 @@ bool IsKnownMacro(const TDsMacro& macros, const std::string& token) {
 
 }  // namespace
 
-void SetContentText(QTextEdit* edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (edit->toPlainText() != shown) edit->setPlainText(shown);
-}
-
 void ColourSmsMacros(QTextEdit* edit, const QString& text, const TDsMacro& macros) {
     QTextCharFormat white;
     white.setBackground(Qt::white);

@@ -4,16 +4,11 @@
 #pragma once
 
 #include <QString>
-#include <string>
 
 class QTextEdit;
 class TDsMacro;
 
 namespace templates {
-
-// Gives the editor the text unless it already shows it, so that its colours survive a
-// text set again unchanged.
-void SetContentText(QTextEdit* edit, const std::string& text);
 
 // The selection gets a white background; each "<...>" token that macros holds exactly
 // becomes red, every other character black, all without font style.

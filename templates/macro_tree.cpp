@@ -196,15 +196,21 @@ void TfrmVeltoTask::tvmacroChange(QTreeWidgetItem* item) {
     const bool root = item == tvmacro->topLevelItem(0) && node->VeltoTask();
     Loading = true;
     if (root)
-        templates::SetContentText(redtTaskContent, node->VeltoTask()->c_content);
+        SetContentText(redtTaskContent, node->VeltoTask()->c_content);
     else if (node->IsFormatMacro())
-        templates::SetContentText(redtTaskContent, node->MacroItem()->c_content);
+        SetContentText(redtTaskContent, node->MacroItem()->c_content);
     Loading = false;
     pmMacro->clear();
     if (!root && !node->IsFormatMacro()) return;
     for (int i = 0; i < item->childCount(); ++i)
         if (const MacroTreeNode* child = MacroTreeNode::Of(item->child(i)); child && child->MacroItem())
             AddMacroMenuItem(*child->MacroItem());
+}
+
+// A text set anew loses its colours, also when it is the text the handler saw last.
+void TfrmVeltoTask::SetContentText(ui::TRichEdit* edit, const std::string& text) {
+    LastContentText.clear();
+    edit->setPlainText(Q(text));
 }
 
 void TfrmVeltoTask::ShowContentCount(QWidget* page, const char* caption, const std::string& text) {

@@ -1,10 +1,10 @@
 // The parameter grids of the template window: the sub-template parameters in gridParam
 // (edited in the editor frame below it or, for multi-choice rows, in chklstList) and the
 // master template's data-format parameters in gridDSTaskParameter.
-#include <QApplication>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstdio>
 
 #include "data_source.h"
 #include "param_editors.h"

@@ -1,7 +1,6 @@
 // The template tree and what the property pages show for the selected node.
 #include <QSignalBlocker>
 
-#include "content_colouring.h"
 #include "cust_level.h"
 #include "pipe.h"
 #include "record_list_item.h"
@@ -203,7 +202,7 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
                        : task->c_status == "2" ? QStringLiteral("失败")
                                                : QString());
     edtTaskId->setText(QString::number(task->l_smsid));
-    templates::SetContentText(redtTaskContent, task->c_content);
+    SetContentText(redtTaskContent, task->c_content);
 
     cbUseLimitDate->setChecked(task->l_limmitdate > 0);
     edtSendLimitDate->setText(QString::number(task->l_limmitdate));
@@ -233,7 +232,7 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     edtWxurl->setText(Q(task->c_wxurl));
 
     pgcContent->setCurrentWidget(tsContent_wx);
-    templates::SetContentText(redtTaskContentWX, task->c_wxsmscontent);
+    SetContentText(redtTaskContentWX, task->c_wxsmscontent);
     pgcContent->setCurrentWidget(tsContent_dx);
     pcParameter->setCurrentWidget(tsWxMarco);
     edtWxMarco->setPlainText(Q(task->c_wxcontent));

@@ -207,6 +207,8 @@ public:
     void tvmacroChange(QTreeWidgetItem* node);
     void redtTaskContentChange();
     void InsertMacro(QAction* item);
+    // Puts a record's text into a content editor, whose change handler then counts and colours it.
+    void SetContentText(ui::TRichEdit* edit, const std::string& text);
 
     // ---- WeChat macro list, markers and checks ----
     void InitWxMacroList();

@@ -25,4 +25,9 @@ std::vector<std::string> PostgresDialect::CompatibilityStatements() const { retu
 
 std::string PostgresDialect::TruncateTable(const std::string& table) const { return "truncate table " + table; }
 
+// Session settings: other sessions keep their commits as they are, and the reset goes back
+// to what the server, database or role gives this session.
+std::vector<std::string> PostgresDialect::RelaxedCommits() const { return {"set synchronous_commit = off"}; }
+std::vector<std::string> PostgresDialect::DurableCommits() const { return {"reset synchronous_commit"}; }
+
 }  // namespace db

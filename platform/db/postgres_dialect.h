@@ -1,6 +1,6 @@
 // How PostgreSQL differs from the layer's default dialect: its catalog behind the
-// dictionary views, the Oracle functions and comparisons stored in the database, and
-// Oracle's own truncate.
+// dictionary views, the Oracle functions and comparisons stored in the database,
+// Oracle's own truncate, and commits relaxed for one session only.
 #pragma once
 
 #include "db/dialect.h"
@@ -14,6 +14,8 @@ public:
     std::string TablespacesDictionary() const override;
     std::vector<std::string> CompatibilityStatements() const override;
     std::string TruncateTable(const std::string& table) const override;
+    std::vector<std::string> RelaxedCommits() const override;
+    std::vector<std::string> DurableCommits() const override;
 };
 
 }  // namespace db

@@ -71,16 +71,14 @@ const char* const kInstr =
     "end $$";
 
 // The length in bytes of the text in GBK, the original database's character set; a
-// character GBK lacks counts as its replacement "?".
-const char* const kLengthb =
-    "create or replace function lengthb(p_text text) returns integer language plpgsql immutable as $$\n"
+// character GBK lacks counts as its replacement "?". The conversion of a text holding
+// such a character fails, so it is measured character by character.
+const char* const kGbkLength =
+    "create or replace function velto_gbk_length(p_text text) returns integer language plpgsql immutable as $$\n"
     "declare\n"
     "  v_bytes integer := 0;\n"
     "  v_character text;\n"
     "begin\n"
-    "  if p_text is null or p_text = '' then\n"
-    "    return null;\n"
-    "  end if;\n"
     "  return octet_length(convert_to(p_text, 'GBK'));\n"
     "exception when untranslatable_character then\n"
     "  foreach v_character in array regexp_split_to_array(p_text, '') loop\n"
@@ -92,6 +90,16 @@ const char* const kLengthb =
     "  end loop;\n"
     "  return v_bytes;\n"
     "end $$";
+
+// lengthb stands in the checks of every text column of the local tables, most of whose
+// values are empty or ASCII: as one SQL expression the planner writes it into the check
+// itself, and only other texts pay for a call and its exception block. In a UTF-8
+// database a text of as many bytes as characters is ASCII, one GBK byte a character.
+const char* const kLengthb =
+    "create or replace function lengthb(p_text text) returns integer language sql immutable as $$ "
+    "select case when p_text is null or p_text = '' then null "
+    "when octet_length(p_text) = char_length(p_text) then octet_length(p_text) "
+    "else velto_gbk_length(p_text) end $$";
 
 // Oracle measures a number by its text: length(12) is 2.
 const char* const kLengthOfNumber =
@@ -136,6 +144,7 @@ const TextNumberComparison kComparisons[] = {
 std::vector<std::string> PostgresCompatibilityStatements() {
     std::vector<std::string> statements(std::begin(kNvl), std::end(kNvl));
     statements.emplace_back(kInstr);
+    statements.emplace_back(kGbkLength);
     statements.emplace_back(kLengthb);
     statements.emplace_back(kLengthOfNumber);
     for (std::string& statement : DecodeStatements()) statements.push_back(std::move(statement));

@@ -51,6 +51,9 @@ void SaveDsTask(db::ProcedureCall& call) {
          {"orderfrom", from},
          {"depart", call.Input("p_depart").IsNull() ? db::Value(0) : call.Input("p_depart")},
          {"smsid", smsid}});
+    // The registry of templates by business names the master template too.
+    connection.Execute("update tsmsbusinessflag set c_describe = :taskname where l_smsid = :smsid",
+                       {{"taskname", call.Input("p_taskname")}, {"smsid", smsid}});
     Answer(call, 1, "");
 }
 

@@ -127,7 +127,7 @@ void InsertDemoParameters(db::Connection& connection) {
         {0, 1, "1", "短信签名", "【直销中心】", ""},
         {0, 2, "2", "周末是否发送", "1", "0-不发送;1-发送;"},
         {101, 3, "0", "申请日期格式", "<yyyy>年<mm>月<dd>日", ""},
-        {101, 4, "5", "发送的客户级别", "1;3;",
+        {101, 4, "5", "发送的客户级别", "2;3;",
          "select c_levelno || '-' || c_levelname from tcustomerlevel where c_type = '1' order by c_levelno"},
         {102, 3, "3", "份额显示方式", "0", "0-保留两位小数;1-取整;"},
     };

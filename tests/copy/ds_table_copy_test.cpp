@@ -141,12 +141,39 @@ TEST_P(TableCopy, RowsTheLocalTableHoldsAreSkippedAndNeverUpdated) {
     EXPECT_TRUE(FileLines().empty());
 }
 
-TEST_P(TableCopy, CommitsAreDurableAgainAfterTheCopy) {
-    if (OnPostgres()) GTEST_SKIP() << "the test server's commits never wait for the disk";
+// The copy relaxes the commits of its own session while it inserts, and makes them durable
+// again on every way out, an existence test that fails included.
+TEST_P(TableCopy, CommitsAreRelaxedForTheCopyAloneAndDurableAgainAfterIt) {
+    std::string settingSql = "pragma synchronous";
+    std::string durable = "2";   // full
+    if (OnPostgres()) {
+        // The test server never waits for the disk; this database makes its sessions wait.
+        const std::string database = Local("select current_database()").Row(0)[0].AsString();
+        cs().Execute("alter database " + database + " set synchronous_commit = on");
+        cs().Close();
+        settingSql = "show synchronous_commit";
+        durable = "on";
+        cs().Execute("create table commit_seen (c_setting varchar(10))");
+        cs().Execute("create function note_commit_setting() returns trigger language plpgsql as $$ begin "
+                     "insert into commit_seen values (current_setting('synchronous_commit')); return new; end $$");
+        cs().Execute(std::string("create trigger note_commit_setting before insert on ") + kSendTable +
+                     " for each row execute function note_commit_setting()");
+    }
+    const auto setting = [&] { return Local(settingSql).Row(0)[0].AsString(); };
+    ASSERT_EQ(setting(), durable);
     InsertSource(1);
     EXPECT_TRUE(Import("TSMSSEND", kSendTable));
     EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
-    EXPECT_EQ(Local("pragma synchronous").Row(0)[0].AsInteger(), 2);   // full
+    EXPECT_EQ(setting(), durable);
+    if (OnPostgres()) {
+        const db::Rows seen = Local("select c_setting from commit_seen");
+        ASSERT_EQ(seen.Count(), 1u);
+        EXPECT_EQ(seen.Row(0)[0].AsString(), "off");
+    }
+
+    cs().Execute(std::string("drop table ") + kSendTable);
+    EXPECT_THROW(Import("TSMSSEND", kSendTable), db::DbError);
+    EXPECT_EQ(setting(), durable);
 }
 
 TEST_P(TableCopy, ValuesAreCopiedAsTheyStandWithNullsAndRounding) {

@@ -1,7 +1,7 @@
 // What the platform's statements take from Oracle and PostgreSQL has otherwise, checked
 // on every engine against the same expectations: a text column compared with a number,
-// nvl between texts and numbers, instr in conditions, and the dictionary views with
-// their names in upper case.
+// nvl between texts and numbers, instr in conditions, lengthb in bytes of GBK, and the
+// dictionary views with their names in upper case.
 #include <gtest/gtest.h>
 
 #include "db/connection.h"
@@ -89,6 +89,38 @@ TEST_P(CompatibilityTest, InstrInConditionsAndWithNumbersFromColumns) {
     EXPECT_EQ(conn_.Select("select instr('直销,短信,', ',', -1) as p from t_typed where l_id = 1").Row(0)[0].AsInteger(), 6);
     EXPECT_NE(ErrorOf([&] { conn_.Select("select instr('abc', 'b', 1, 0) as p from t_typed"); }).find("ORA-01428"),
               std::string::npos);
+}
+
+TEST_P(CompatibilityTest, LengthbCountsGbkBytes) {
+    struct Case {
+        const char* text;
+        int64_t bytes;   // 0: null
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc 123", 7},
+        {"\t\r\n", 3},
+        {"申购", 4},
+        {"a申b", 4},
+        {"尊敬的客户，您好！", 18},
+        {"\u20ac", 1},        // the euro sign is one byte of GBK
+        {"\u00e9", 2},        // pinyin letters are GBK's
+        {"\U0001F600", 1},    // GBK lacks it: stored as "?"
+        {"\ud55c\u301c", 2}, // nor these
+        {"a\U0001F600申", 4},
+    };
+    for (const Case& c : cases) {
+        // Bound, and written into the statement.
+        const db::Value bound = conn_.Select("select lengthb(:t) as n from t_typed where l_id = 1", {{"t", c.text}}).Row(0)[0];
+        const db::Value written =
+            conn_.Select("select lengthb('" + std::string(c.text) + "') as n from t_typed where l_id = 1").Row(0)[0];
+        for (const db::Value& n : {bound, written}) {
+            if (c.bytes == 0)
+                EXPECT_TRUE(n.IsNull()) << c.text;
+            else
+                EXPECT_EQ(n.AsInteger(), c.bytes) << c.text;
+        }
+    }
 }
 
 TEST_P(CompatibilityTest, DictionaryViewsNameTablesAndColumnsInUpperCase) {

@@ -215,6 +215,27 @@ TEST_P(MacroTreeTest, KnownMacrosAreRed) {
     EXPECT_EQ(Colours(window->redtTaskContent), "kkkrrrrrrkkk");
 }
 
+TEST_P(MacroTreeTest, ColoursFollowTheMacrosOfTheSelectedSubTemplate) {
+    Macro(0, "<A>", "a", "", "1", 1, 0);
+    Macro(11, "<X>", "x", "", "1", 2, 11);
+    InsertMaster(1, "master");
+    InsertSubTemplate(11, "1", "apply", {{"c_content", "<X> <A>"}});
+    InsertSubTemplate(12, "1", "other", {{"c_content", "<X> <A>"}});
+    Open();
+    struct Step { const char* select; const char* colours; };
+    for (const Step& step : {Step{"apply", "rrrkrrr"}, Step{"other", "kkkkrrr"}, Step{"apply", "rrrkrrr"},
+                             Step{"apply", "rrrkrrr"}}) {
+        SCOPED_TRACE(step.select);
+        window->tvVeltoTask->setCurrentItem(nullptr);
+        Select(step.select);
+        EXPECT_EQ(Colours(window->redtTaskContent), step.colours);
+    }
+    // Back from a plain macro to the root, the same text is coloured again.
+    window->tvmacro->setCurrentItem(MacroNode("<A>"));
+    window->tvmacro->setCurrentItem(Root());
+    EXPECT_EQ(Colours(window->redtTaskContent), "rrrkrrr");
+}
+
 TEST_P(MacroTreeTest, CharacterCountOnEveryChange) {
     OpenOnSubTemplate("ab c");
     EXPECT_EQ(SmsCaption(), "短信模板内容（当前字数：3）");

@@ -393,5 +393,28 @@ TEST_P(ParameterGridTest, AnEditorOfTheOtherGridIsNeverWrittenIntoARow) {
 
 INSTANTIATE_ON_ENGINES(ParameterGridTest);
 
+class DemoParametersTest : public ParameterGridTest {
+protected:
+    bool WithDemoData() const override { return true; }
+};
+
+// The demo data shows parameters of every kind; its multi-choice statement runs on the engine.
+TEST_P(DemoParametersTest, DemoTemplatesShowTheirParameters) {
+    Open();
+    Select("申请受理通知");
+    EXPECT_EQ(window->gridParam->RecordCount(), 4);
+    PickParam("发送的客户级别");
+    EXPECT_EQ(CheckListTexts(), (Texts{"1-普通客户", "2-银卡客户", "3-金卡客户"}));
+    EXPECT_EQ(CheckListTexts(true), (Texts{"2-银卡客户", "3-金卡客户"}));
+    window->show();
+    QApplication::processEvents();
+    testsupport::SavePicture(window->pcParameter, "parameter_check_list_" + EngineName());
+    Select("直销短信模板");
+    EXPECT_EQ(window->gridDSTaskParameter->RecordCount(), 2);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_ON_ENGINES(DemoParametersTest);
+
 }  // namespace
 }  // namespace templatetest

@@ -92,4 +92,15 @@ std::string TemplateWindowTest::LogFileText() const {
     return text;
 }
 
+std::string TemplateWindowTest::Column(const std::string& sql) {
+    const db::Rows rows = Platform().Select(sql);
+    return rows.Count() ? rows.Row(0)[0].AsString() : "(no row)";
+}
+
+std::vector<std::string> TemplateWindowTest::BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const ui::MessageRequest& box : boxes.Boxes()) texts.push_back(box.text);
+    return texts;
+}
+
 }  // namespace templatetest

@@ -41,6 +41,10 @@ protected:
     void Select(const std::string& text);
     // What the log file holds (converted from GBK).
     std::string LogFileText() const;
+    // The first column of the statement's first row as text; "(no row)" when it has none.
+    std::string Column(const std::string& sql);
+    // The texts of the boxes shown so far, in order.
+    std::vector<std::string> BoxTexts() const;
 
     testsupport::TempDir logDir;
     std::unique_ptr<testsupport::TestHost> host;

@@ -256,6 +256,8 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
                            {"c_checkwait", "1"}});
     }
     Open();
+    // The window's own list is replaced by channels of this test.
+    window->lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     AddPipe(1, 2, "A2");
     AddPipe(3, 4, "C4");
@@ -291,6 +293,8 @@ TEST_P(NodeDetailTest, ACategoryEmptiesTheSubTemplateControls) {
     InsertSubTemplate(11, "1", "sub", {{"l_limmitdate", 3}, {"c_mediatype", "0,1,"}, {"c_content", "x"},
                                        {"c_wxtaskid", "WX1"}, {"c_wxcontent", "{{a.DATA}}"}, {"c_checkwait", "1"}});
     Open();
+    // The window's own list is replaced by channels of this test.
+    window->lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     Select("sub");
     window->tvmacro->addTopLevelItem(new QTreeWidgetItem(QStringList{"root"}));
