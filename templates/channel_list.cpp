@@ -6,6 +6,7 @@
 #include "pipe.h"
 #include "record_list_item.h"
 #include "shared/gbk.h"
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/sys_parameter.h"
@@ -30,10 +31,6 @@ bool ParseChannelNumber(const std::string& text, int32_t& number) {
     return error == std::errc() && end == last;
 }
 
-db::Connection* ConnectionOf(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->conn : nullptr;
-}
-
 // Who runs an interface, as the failure texts name it.
 std::string ProviderName(int interfaceNumber, THostContext* host) {
     switch (interfaceNumber) {
@@ -44,7 +41,7 @@ std::string ProviderName(int interfaceNumber, THostContext* host) {
     case 40: {
         std::string directSaleNo;
         try {
-            if (db::Connection* connection = ConnectionOf(host))
+            if (db::Connection* connection = velto::HostPlatformConnection(host))
                 velto::GetSysParameter(connection->ConnectionString(), "MERIDAX", "System", "DirectSaleNo",
                                        directSaleNo);
         } catch (const std::exception&) {
@@ -95,7 +92,7 @@ void TfrmVeltoTask::LoadPipes() {
         servicelog::LogAlert(log, "短信模板管理" + text);
     }
     try {
-        db::Query query(ConnectionOf(Host));
+        db::Query query(velto::HostPlatformConnection(Host));
         query.SetSQL(kCommonPipesSql);
         query.Open();
         for (query.First(); !query.Eof(); query.Next())

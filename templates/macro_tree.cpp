@@ -7,6 +7,7 @@
 #include "macro_tree_node.h"
 #include "message_char_count.h"
 #include "record_fields.h"
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/text_trim.h"
@@ -111,7 +112,7 @@ void TfrmVeltoTask::LoadMacroTree(TVeltoTask* task) {
     root->SetImages(imagelsttask, 0, 0);
     tvmacro->addTopLevelItem(root);
 
-    db::Connection* connection = Host && Host->DataModule ? Host->DataModule->conn : nullptr;
+    db::Connection* connection = velto::HostPlatformConnection(Host);
     db::Query query(connection);
     size_t capacity = 0;
     try {

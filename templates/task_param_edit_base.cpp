@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "shared/host_data_module.h"
+
 TfrmTaskParamEditBase::TfrmTaskParamEditBase(QWidget* owner) : QFrame(owner) {
     setObjectName("frmTaskParamEditBase");
     resize(485, 60);
@@ -32,7 +34,7 @@ void TfrmTaskParamEditBase::Init(THostContext* host, int32_t serial, const std::
 
 // The frame's skin engine follows the host's skin list with skin index 0.
 void TfrmTaskParamEditBase::ApplySkin() {
-    const std::vector<std::string>* skins = Host && Host->DataModule ? Host->DataModule->skinList : nullptr;
+    const std::vector<std::string>* skins = velto::HostSkinList(Host);
     if (skins && !skins->empty()) setStyleSheet(QString::fromStdString(skins->front()));
 }
 

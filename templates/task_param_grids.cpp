@@ -38,14 +38,7 @@ private:
 };
 
 ui::GridColumn ParamColumn(const char* field, const char* title, int width) {
-    ui::GridColumn column;
-    column.FieldName = field;
-    column.Title = title;
-    column.Width = width;
-    column.TitleAlignment = Qt::AlignCenter;
-    column.Alignment = Qt::AlignLeft;
-    column.ReadOnly = true;
-    return column;
+    return ui::TextColumn(field, title, width, Qt::AlignLeft, Qt::AlignCenter);
 }
 
 std::string Text(const TClientDataSet& rows, const char* field) { return rows.FieldByName(field).AsString(); }

@@ -7,6 +7,7 @@
 #include "record_list_item.h"
 #include "cust_level.h"
 #include "send_limit_keys.h"
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "ui/application_window.h"
@@ -15,26 +16,18 @@
 
 namespace {
 
-const std::vector<std::string>* SkinListOf(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->skinList : nullptr;
-}
-
-db::Connection* ConnectionOf(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->conn : nullptr;
-}
-
 TServiceLog* LogOf(THostContext* host) { return host ? host->ServiceLog : nullptr; }
 
 }  // namespace
 
-TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindow(SkinListOf(host), owner) {
+TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindow(velto::HostSkinList(host), owner) {
     setObjectName("TfrmVeltoTask");
     setWindowTitle(QStringLiteral("直销任务"));
     SetClientSize(1016, 644, false);
     BuildControls();
     Host = host;
     pcTask->setCurrentWidget(tsProperty);
-    db::Connection* connection = ConnectionOf(Host);
+    db::Connection* connection = velto::HostPlatformConnection(Host);
     qryParam = std::make_unique<db::Query>(connection);
     qryShared = std::make_unique<db::Query>(connection);
     spShared = std::make_unique<db::StoredProc>(connection);
@@ -134,7 +127,7 @@ void TfrmVeltoTask::LoadDeparts() {
         departs_.push_back(std::move(depart));
     };
     try {
-        db::Query query(ConnectionOf(Host));
+        db::Query query(velto::HostPlatformConnection(Host));
         query.SetSQL("select L_SERIAL, C_NAME,C_ISDEFAULT from TSMS_DEPART where C_ISUSE = '1' order by L_SERIAL");
         query.Open();
         add(std::make_unique<TDepart>(TDepart{0, "", "0"}));

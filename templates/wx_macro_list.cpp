@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "content_colouring.h"
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/text_trim.h"
@@ -76,12 +77,7 @@ void TfrmVeltoTask::InitWxMacroList() {
 
 int TfrmVeltoTask::AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
                                     bool readOnly) {
-    ui::GridColumn column;
-    column.FieldName = fieldName;
-    column.Title = caption;
-    column.Width = width;
-    column.Alignment = Qt::AlignLeft;
-    column.TitleAlignment = Qt::AlignHCenter;
+    ui::GridColumn column = ui::TextColumn(fieldName, caption, width, Qt::AlignLeft, Qt::AlignHCenter);
     column.Checkbox = checkboxes;
     column.ReadOnly = readOnly;
     gridWxMacro->AddColumn(column);
@@ -93,7 +89,7 @@ void TfrmVeltoTask::LoadWxMacros() {
     if (!task) return;
     cdsWxMacro.SetData(EmptyMacroRows());
     try {
-        db::Query query(Host && Host->DataModule ? Host->DataModule->conn : nullptr);
+        db::Query query(velto::HostPlatformConnection(Host));
         query.SetSQL("select C_WX_MACRO, C_COLOR, C_WX_MACRONAME from TWX_SMSTASKDS_MACRO where L_SMSID = :L_SMSID "
                      "order by L_ORDER");
         query.SetParam("L_SMSID", task->l_smsid);
@@ -116,7 +112,7 @@ bool TfrmVeltoTask::SaveWxMacros() {
     bool result = true;
     TServiceLog* log = Host ? Host->ServiceLog : nullptr;
     if (!cdsWxMacro.IsEmpty()) {
-        db::Query statement(Host && Host->DataModule ? Host->DataModule->conn : nullptr);
+        db::Query statement(velto::HostPlatformConnection(Host));
         try {
             statement.SetSQL("delete from TWX_SMSTASKDS_MACRO where L_SMSID = :L_SMSID");
             statement.SetParam("L_SMSID", task->l_smsid);

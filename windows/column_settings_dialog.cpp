@@ -7,8 +7,10 @@
 #include <exception>
 #include <utility>
 
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "ui/message_box.h"
+#include "ui/named_button.h"
 #include "windows/grid_cfg.h"
 
 namespace windows {
@@ -28,33 +30,21 @@ public:
     }
 };
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void ShowError(const std::string& text) {
     ui::ShowMessage(text, kCaption, ui::Buttons::Ok, ui::Icon::Error);
-}
-
-const std::vector<std::string>* SkinList(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->skinList : nullptr;
 }
 
 }  // namespace
 
 TfrmShowSet::TfrmShowSet(QWidget* owner, const std::string& fileName, const std::string& gridId,
                          THostContext* host)
-    : ui::BaseWindow(SkinList(host), owner),
+    : ui::BaseWindow(velto::HostSkinList(host), owner),
       SeSkinLabel1(new QLabel(QStringLiteral("请勾选需要显示的数据列"), this)),
-      btnSaveSet(Button(this, "btnSaveSet", "确定", {93, 298, 60, 25})),
-      SeSkinButton2(Button(this, "SeSkinButton2", "取消", {157, 298, 60, 25})),
+      btnSaveSet(ui::Button(this, "btnSaveSet", "确定", {93, 298, 60, 25})),
+      SeSkinButton2(ui::Button(this, "SeSkinButton2", "取消", {157, 298, 60, 25})),
       lbCol(new QListWidget(this)),
-      btnUp(Button(this, "btnUp", "上移", {144, 270, 35, 22})),
-      btnDown(Button(this, "btnDown", "下移", {182, 270, 35, 22})),
+      btnUp(ui::Button(this, "btnUp", "上移", {144, 270, 35, 22})),
+      btnDown(ui::Button(this, "btnDown", "下移", {182, 270, 35, 22})),
       fileName_(fileName),
       gridId_(gridId),
       host_(host) {

@@ -8,6 +8,7 @@
 #include "db/ascii_case.h"
 #include "db/connection_string.h"
 #include "shared/text_trim.h"
+#include "ui/named_button.h"
 
 namespace windows {
 
@@ -39,14 +40,6 @@ QLineEdit* Field(QWidget* parent, const char* name, const char* label, int top, 
     edit->setObjectName(name);
     edit->setGeometry(84, top, 286, 21);
     return edit;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -82,8 +75,8 @@ ConnectionStringDialog::ConnectionStringDialog(QWidget* owner, const std::string
       edtDataSource(Field(this, "edtDataSource", "数据源", 41, db::ConnectionString(text).Get(kDataSource))),
       edtUserId(Field(this, "edtUserId", "用户名称", 72, db::ConnectionString(text).Get(kUserId))),
       edtPassword(Field(this, "edtPassword", "密码", 103, db::ConnectionString(text).Get(kPassword))),
-      btnOk(Button(this, "btnOk", "确定", {214, 134, 75, 25})),
-      btnCancel(Button(this, "btnCancel", "取消", {295, 134, 75, 25})) {
+      btnOk(ui::Button(this, "btnOk", "确定", {214, 134, 75, 25})),
+      btnCancel(ui::Button(this, "btnCancel", "取消", {295, 134, 75, 25})) {
     const db::ConnectionString parsed(text);
     for (const auto& entry : parsed.Entries())
         if (!IsFieldKey(entry.first)) others_.push_back(entry);

@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/splitter_cv.h"
 #include "shared/version_gate.h"
 #include "ui/application_window.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
+#include "ui/named_button.h"
 #include "ui/platform_color.h"
 #include "windows/column_settings_dialog.h"
 #include "windows/ds_log_search_conditions.h"
@@ -43,17 +45,6 @@ constexpr int kDateWidth = 110;
 constexpr int kLowerGridHeight = 286;
 constexpr uint32_t kRed = 255;
 constexpr uint32_t kGreen = 32768;
-
-const std::vector<std::string>* SkinList(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->skinList : nullptr;
-}
-
-QPushButton* Button(const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text));
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
 
@@ -123,23 +114,23 @@ void SearchResults::MoveTo(size_t record) {
 }
 
 TfrmDsLogSearch::TfrmDsLogSearch(QWidget* owner, THostContext* host, QDate today)
-    : ui::BaseWindow(SkinList(host), owner),
+    : ui::BaseWindow(velto::HostSkinList(host), owner),
       Host(host),
       plLeft(new QWidget),
       cbbBeginDate(DateEdit("cbbBeginDate")),
       cbbEndDate(DateEdit("cbbEndDate")),
       cbCanCreateSms(new QComboBox),
-      btnSearch(Button("btnSearch", "查 询")),
+      btnSearch(ui::Button(nullptr, "btnSearch", "查 询")),
       Splitter_CV1(new TSplitter_CV),
       plClient(new QWidget),
       pcDsLog(new QTabWidget),
       tsDsData(new QWidget),
       gridDsData(Grid("gridDsData")),
-      btnCol(Button("btnCol", "字段选择")),
+      btnCol(ui::Button(nullptr, "btnCol", "字段选择")),
       SeSkinSplitter1(new QSplitter(Qt::Vertical)),
       gridDsSendSms(Grid("gridDsSendSms")),
       lbMessage(new QLabel),
-      btnDsSendSms(Button("btnDsSendSms", "字段选择")) {
+      btnDsSendSms(ui::Button(nullptr, "btnDsSendSms", "字段选择")) {
     BuildControls();
 
     cbbBeginDate->SetDate(today.addDays(-1));

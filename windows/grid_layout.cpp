@@ -22,12 +22,7 @@ void ResetGrid(ui::DataGrid& grid) {
 void AddLayoutColumn(ui::DataGrid& grid, const std::string& fieldName, const std::string& caption,
                      int32_t width, bool checkBox, bool readOnly, const std::string& checkedValue,
                      const std::string& uncheckedValue, bool visible) {
-    ui::GridColumn column;
-    column.FieldName = fieldName;
-    column.Width = width;
-    column.TitleAlignment = Qt::AlignHCenter;
-    column.Title = caption;
-    column.Alignment = Qt::AlignHCenter;
+    ui::GridColumn column = ui::TextColumn(fieldName, caption, width, Qt::AlignHCenter, Qt::AlignHCenter);
     column.Checkbox = checkBox;
     if (checkBox) {
         column.CheckedValue = checkedValue;

@@ -22,11 +22,13 @@
 #include "shared/db_error_type.h"
 #include "shared/db_mgr.h"
 #include "shared/encrypt.h"
+#include "shared/host_data_module.h"
 #include "shared/reconnect.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "ui/edit_controls.h"
 #include "ui/message_box.h"
+#include "ui/named_button.h"
 #include "ui/sql_wait_cursor.h"
 
 namespace windows {
@@ -117,10 +119,6 @@ std::vector<std::string> GeneratedNames(const std::string& base) {
     return names;
 }
 
-const std::vector<std::string>* SkinList(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->skinList : nullptr;
-}
-
 db::Connection* PlatformConnection(THostContext* host) {
     if (!host || !host->DataModule || !host->DataModule->conn)
         throw std::invalid_argument("the host context holds no platform connection");
@@ -169,14 +167,6 @@ ui::TSeSkinEdit* Edit(QWidget* group, const char* name, const char* text, int to
     return edit;
 }
 
-QPushButton* Button(QWidget* group, const char* name, const char* text, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), group);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 constexpr char kDirectSalesStart[] = "默认为参照短信平台的备份表";
 constexpr char kLocalStart[] = "检查表名是否改变，有改变提示重命名";
 constexpr int kFirstRow = 40;
@@ -185,7 +175,7 @@ constexpr int kSecondRow = 84;
 }  // namespace
 
 TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record)
-    : ui::BaseWindow(SkinList(host), nullptr),
+    : ui::BaseWindow(velto::HostSkinList(host), nullptr),
       Host(host),
       DsConn(std::make_unique<db::Connection>()),
       CsConn(PlatformConnection(host)),
@@ -197,15 +187,15 @@ TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record)
       pagedict(Page(pagedate, "pagedict", " 直销字典表 ")),
       edtSendTab(Edit(Group(pagesend, "对比"), "edtSendTab", kDirectSalesStart, kFirstRow, true)),
       edtSmsSendTab(Edit(edtSendTab->parentWidget(), "edtSmsSendTab", kLocalStart, kSecondRow, true)),
-      btn2(Button(edtSendTab->parentWidget(), "btn2", "检查数据是否完整", {400, kSecondRow - 1, 130, 25})),
+      btn2(ui::Button(edtSendTab->parentWidget(), "btn2", "检查数据是否完整", {400, kSecondRow - 1, 130, 25})),
       edtBusinTab(Edit(Group(pagebusin, "设置"), "edtBusinTab", kDirectSalesStart, kFirstRow, true)),
       edtSmsBusinTab(Edit(edtBusinTab->parentWidget(), "edtSmsBusinTab", kLocalStart, kSecondRow, false)),
-      btn5(Button(edtBusinTab->parentWidget(), "btn5", "重新导入", {400, kSecondRow - 1, 130, 25})),
+      btn5(ui::Button(edtBusinTab->parentWidget(), "btn5", "重新导入", {400, kSecondRow - 1, 130, 25})),
       edtDictTab(Edit(Group(pagedict, "对比"), "edtDictTab", kDirectSalesStart, kFirstRow, true)),
       edtSmsDictTab(Edit(edtDictTab->parentWidget(), "edtSmsDictTab", kLocalStart, kSecondRow, false)),
-      btn10(Button(edtDictTab->parentWidget(), "btn10", "检测数据完整", {400, kSecondRow - 1, 130, 25})),
-      btn9(Button(edtDictTab->parentWidget(), "btn9", "导入最小字典项", {136, 140, 130, 25})),
-      btn1(Button(edtDictTab->parentWidget(), "btn1", "导入全部字典项", {276, 140, 130, 25})) {
+      btn10(ui::Button(edtDictTab->parentWidget(), "btn10", "检测数据完整", {400, kSecondRow - 1, 130, 25})),
+      btn9(ui::Button(edtDictTab->parentWidget(), "btn9", "导入最小字典项", {136, 140, 130, 25})),
+      btn1(ui::Button(edtDictTab->parentWidget(), "btn1", "导入全部字典项", {276, 140, 130, 25})) {
     setObjectName("TAdvanceSetForm");
     setWindowTitle(QStringLiteral("高级设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

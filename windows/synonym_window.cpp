@@ -20,6 +20,7 @@
 #include "shared/db_mgr.h"
 #include "shared/encrypt.h"
 #include "shared/gbk.h"
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/text_trim.h"
@@ -28,6 +29,7 @@
 #include "ui/data_grid.h"
 #include "ui/edit_controls.h"
 #include "ui/message_box.h"
+#include "ui/named_button.h"
 #include "ui/platform_color.h"
 #include "ui/sql_wait_cursor.h"
 #include "windows/connection_string_dialog.h"
@@ -84,10 +86,6 @@ void ShowUnhandled(const std::exception& e) {
 std::string QText(const QString& text) { return text.toStdString(); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-const std::vector<std::string>* SkinList(THostContext* host) {
-    return host && host->DataModule ? host->DataModule->skinList : nullptr;
-}
-
 QString Css(uint32_t platformColor) { return ui::ToQColor(platformColor).name(); }
 
 QLabel* Label(QWidget* parent, const char* text, int left, int top) {
@@ -95,14 +93,6 @@ QLabel* Label(QWidget* parent, const char* text, int left, int top) {
     label->move(left, top);
     label->adjustSize();
     return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* text, QRect geometry) {
@@ -130,7 +120,7 @@ QLineEdit* ReadOnlyBox(QWidget* parent, const char* name, QRect geometry, uint32
 }  // namespace
 
 TfrmSynonymCfg::TfrmSynonymCfg(QWidget* owner, THostContext* host)
-    : ui::BaseWindow(SkinList(host), owner),
+    : ui::BaseWindow(velto::HostSkinList(host), owner),
       Host(host),
       gridSynonym(new ui::DataGrid(this)),
       rbSynonym(Radio(this, "rbSynonym", "配置为同义词", {10, 227, 98, 20})),
@@ -147,13 +137,13 @@ TfrmSynonymCfg::TfrmSynonymCfg(QWidget* owner, THostContext* host)
       edtTable(new ui::TFlatEdit(tsTable)),
       lblconn(Label(pagecreate, "数据库连接", 13, 14)),
       edtconn(ReadOnlyBox(pagecreate, "edtconn", {78, 10, 369, 21}, 0)),
-      btnconn(Button(pagecreate, "btnconn", "", {450, 10, 28, 20})),
+      btnconn(ui::Button(pagecreate, "btnconn", "", {450, 10, 28, 20})),
       GroupBox1(new QGroupBox(QStringLiteral("表配置"), pagecreate)),
-      btnDbsetInit(Button(GroupBox1, "btnDbsetInit", "初始化", {61, 29, 98, 25})),
-      btnDbsetAdvance(Button(GroupBox1, "btnDbsetAdvance", "高级选项", {316, 29, 109, 25})),
-      btnSetSynonym(Button(this, "btnSetSynonym", "确定", {344, 427, 75, 25})),
-      btnClose(Button(this, "btnClose", "取消", {427, 427, 75, 25})),
-      qrySynonym(host && host->DataModule ? host->DataModule->conn : nullptr) {
+      btnDbsetInit(ui::Button(GroupBox1, "btnDbsetInit", "初始化", {61, 29, 98, 25})),
+      btnDbsetAdvance(ui::Button(GroupBox1, "btnDbsetAdvance", "高级选项", {316, 29, 109, 25})),
+      btnSetSynonym(ui::Button(this, "btnSetSynonym", "确定", {344, 427, 75, 25})),
+      btnClose(ui::Button(this, "btnClose", "取消", {427, 427, 75, 25})),
+      qrySynonym(velto::HostPlatformConnection(host)) {
     setObjectName("frmSynonymCfg");
     setWindowTitle(QStringLiteral("直销配置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -293,15 +283,7 @@ void TfrmSynonymCfg::LoadSynonymConfig() {
 }
 
 void TfrmSynonymCfg::AddSynonymColumn(const std::string& fieldName, const std::string& title, int width) {
-    ui::GridColumn column;
-    column.FieldName = fieldName;
-    column.Title = title;
-    column.Width = width;
-    column.Alignment = Qt::AlignHCenter;
-    column.TitleAlignment = Qt::AlignHCenter;
-    column.ReadOnly = true;
-    column.Checkbox = false;
-    gridSynonym->AddColumn(column);
+    gridSynonym->AddColumn(ui::TextColumn(fieldName, title, width, Qt::AlignHCenter, Qt::AlignHCenter));
 }
 
 void TfrmSynonymCfg::LoadDbSynonyms() {

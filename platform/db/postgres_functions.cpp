@@ -71,16 +71,28 @@ const char* const kInstr =
     "end $$";
 
 // The length in bytes of the text in GBK, the original database's character set; a
-// character GBK lacks counts as its replacement "?". The conversion of a text holding
-// such a character fails, so it is measured character by character.
-const char* const kGbkLength =
-    "create or replace function velto_gbk_length(p_text text) returns integer language plpgsql immutable as $$\n"
+// character GBK lacks counts as its replacement "?". It stands in the checks of every text
+// column of the local tables, whose values are mostly ASCII: those are measured before the
+// block whose exception handler costs a subtransaction; in a UTF-8 database a text of as
+// many bytes as characters is ASCII. A text holding a character GBK lacks fails to convert
+// and is measured character by character.
+const char* const kLengthb =
+    "create or replace function lengthb(p_text text) returns integer language plpgsql immutable as $$\n"
     "declare\n"
     "  v_bytes integer := 0;\n"
     "  v_character text;\n"
     "begin\n"
-    "  return octet_length(convert_to(p_text, 'GBK'));\n"
-    "exception when untranslatable_character then\n"
+    "  if p_text is null or p_text = '' then\n"
+    "    return null;\n"
+    "  end if;\n"
+    "  if octet_length(p_text) = char_length(p_text) then\n"
+    "    return octet_length(p_text);\n"
+    "  end if;\n"
+    "  begin\n"
+    "    return octet_length(convert_to(p_text, 'GBK'));\n"
+    "  exception when untranslatable_character then\n"
+    "    null;\n"
+    "  end;\n"
     "  foreach v_character in array regexp_split_to_array(p_text, '') loop\n"
     "    begin\n"
     "      v_bytes := v_bytes + octet_length(convert_to(v_character, 'GBK'));\n"
@@ -90,16 +102,6 @@ const char* const kGbkLength =
     "  end loop;\n"
     "  return v_bytes;\n"
     "end $$";
-
-// lengthb stands in the checks of every text column of the local tables, most of whose
-// values are empty or ASCII: as one SQL expression the planner writes it into the check
-// itself, and only other texts pay for a call and its exception block. In a UTF-8
-// database a text of as many bytes as characters is ASCII, one GBK byte a character.
-const char* const kLengthb =
-    "create or replace function lengthb(p_text text) returns integer language sql immutable as $$ "
-    "select case when p_text is null or p_text = '' then null "
-    "when octet_length(p_text) = char_length(p_text) then octet_length(p_text) "
-    "else velto_gbk_length(p_text) end $$";
 
 // Oracle measures a number by its text: length(12) is 2.
 const char* const kLengthOfNumber =
@@ -144,7 +146,6 @@ const TextNumberComparison kComparisons[] = {
 std::vector<std::string> PostgresCompatibilityStatements() {
     std::vector<std::string> statements(std::begin(kNvl), std::end(kNvl));
     statements.emplace_back(kInstr);
-    statements.emplace_back(kGbkLength);
     statements.emplace_back(kLengthb);
     statements.emplace_back(kLengthOfNumber);
     for (std::string& statement : DecodeStatements()) statements.push_back(std::move(statement));

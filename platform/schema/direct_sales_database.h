@@ -1,6 +1,7 @@
 // The direct-sales database as the direct-sales system keeps it, in its own database:
 // TSMSSEND, TBUSINFLAG and TDICTIONARY, Oracle's one-row table dual, and the dictionary
-// view col (tname, colno, cname) over its own tables, names as the engine keeps them.
+// view col (tname, cname, colno) over its own tables, names in upper case as Oracle
+// reports them.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace schema {
 struct DirectSalesStructure {
     // Optional TSMSSEND columns the older structure lacks (names as OptionalSendColumns gives them).
     std::vector<std::string> missingSendColumns;
-    // Optional TSMSSEND columns whose names are created in lower case.
+    // Optional TSMSSEND columns that col names in lower case, as Oracle's dictionary names a
+    // column created under a quoted lower-case name.
     std::vector<std::string> lowerCaseSendColumns;
 };
 

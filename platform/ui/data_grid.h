@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFrame>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui_api.h"
@@ -39,6 +40,18 @@ struct GridColumn {
     bool Visible = true;
     GridFooter Footer;       // shown in the first footer row
 };
+
+// A column of text: read-only, no check box.
+inline GridColumn TextColumn(std::string fieldName, std::string title, int width, Qt::Alignment alignment,
+                             Qt::Alignment titleAlignment) {
+    GridColumn column;
+    column.FieldName = std::move(fieldName);
+    column.Title = std::move(title);
+    column.Width = width;
+    column.TitleAlignment = titleAlignment;
+    column.Alignment = alignment;
+    return column;
+}
 
 // What a dataset gives the grid: field names and, per record, one text per field.
 struct GridRecords {

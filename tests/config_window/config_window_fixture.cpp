@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "schema/platform_schema.h"
-#include "shared/gbk.h"
 #include "shared/service_log_file.h"
 #include "support/ui_driver.h"
 #include "ui/data_grid.h"
@@ -79,23 +78,11 @@ std::vector<std::string> ConfigWindowTest::TakeBoxes() {
 }
 
 std::vector<std::string> ConfigWindowTest::FileLines() {
-    const std::string bytes = testsupport::ReadFile(temp / "logs" / "Orvane.log");
-    const std::string text = gbk::ToUtf8(bytes.substr(std::min(fileBytesRead_, bytes.size())));
-    fileBytesRead_ = bytes.size();
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(testsupport::WithoutStamp(text.substr(start, end - start)));
-        start = end + 2;
-    }
-    return lines;
+    return logFile_.TakeLines();
 }
 
 std::vector<std::string> ConfigWindowTest::ShownLines() {
-    std::vector<std::string> lines;
-    for (const std::string& text : testsupport::TakeLogTexts(*host)) lines.push_back(testsupport::WithoutStamp(text));
-    return lines;
+    return testsupport::TakeLogLines(*host);
 }
 
 void ConfigWindowTest::WhenModalWidget(const std::function<bool(QWidget*)>& act) {

@@ -11,6 +11,7 @@
 
 #include "db/connection.h"
 #include "db/engines.h"
+#include "support/log_file_reader.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
@@ -61,7 +62,7 @@ protected:
     testsupport::MessageRecorder boxes;
 
 private:
-    size_t fileBytesRead_ = 0;
+    testsupport::LogFileReader logFile_{temp / "logs" / "Orvane.log"};
 };
 
 template <class W>

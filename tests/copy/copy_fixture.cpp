@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "engine/ds_column_probe.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
-#include "shared/gbk.h"
 #include "shared/service_log_file.h"
 
 namespace copytest {
@@ -24,7 +24,7 @@ void CopyTest::UseHost(const std::string& connectionString) {
     host->LogFile().Dir = (temp / "logs").string();
     host->LogFile().KeepCurrentName = true;
     servicelog::OpenNewFile(&host->LogFile(), nullptr);
-    fileBytesRead_ = testsupport::ReadFile(temp / "logs" / "Orvane.log").size();
+    logFile_.TakeLines();
 }
 
 void CopyTest::TearDown() {
@@ -58,23 +58,18 @@ void CopyTest::InsertSource(int serial, const db::Params& values) {
 }
 
 std::vector<std::string> CopyTest::FileLines() {
-    const std::string bytes = testsupport::ReadFile(temp / "logs" / "Orvane.log");
-    const std::string text = gbk::ToUtf8(bytes.substr(std::min(fileBytesRead_, bytes.size())));
-    fileBytesRead_ = bytes.size();
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(testsupport::WithoutStamp(text.substr(start, end - start)));
-        start = end + 2;
-    }
-    return lines;
+    return logFile_.TakeLines();
 }
 
 std::vector<std::string> CopyTest::ShownLines() {
-    std::vector<std::string> lines;
-    for (const std::string& text : testsupport::TakeLogTexts(*host)) lines.push_back(testsupport::WithoutStamp(text));
-    return lines;
+    return testsupport::TakeLogLines(*host);
+}
+
+void ProbedCopyTest::SetUp() {
+    CopyTest::SetUp();
+    if (IsSkipped()) return;
+    CreateDatabases();
+    engine::CheckDsSendColumns(context(), ds());
 }
 
 bool AnyHolds(const std::vector<std::string>& lines, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "db/engines.h"
 #include "schema/direct_sales_database.h"
+#include "support/log_file_reader.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
 
@@ -52,7 +53,13 @@ protected:
     std::unique_ptr<testsupport::TestHost> host;
 
 private:
-    size_t fileBytesRead_ = 0;
+    testsupport::LogFileReader logFile_{temp / "logs" / "Orvane.log"};
+};
+
+// The databases made and the send table's columns probed, as every copy expects.
+class ProbedCopyTest : public CopyTest {
+protected:
+    void SetUp() override;
 };
 
 // Whether any of the lines holds the text.

@@ -69,6 +69,28 @@ TEST_P(ColumnProbe, FragmentsFollowTheStructureOfEachDatabase) {
     }
 }
 
+// The direct-sales col names tables and columns as Oracle's dictionary does, whatever the
+// engine folds unquoted names to.
+TEST_P(ColumnProbe, DictionaryNamesInUpperCaseSaveThoseRegisteredInLowerCase) {
+    schema::CreateDirectSalesDatabase(ds(), {{"VC_HOPEDATE"}, {"C_BANKNO"}});
+    struct Case {
+        const char* condition;
+        int64_t count;
+    } cases[] = {
+        {"tname = 'TSMSSEND' and cname = 'N_SERIAL' and colno = 1", 1},
+        {"tname = 'TSMSSEND' and cname = 'VC_DICBANKNAME'", 1},
+        {"tname = 'TSMSSEND' and cname = 'c_bankno'", 1},
+        {"tname = 'TSMSSEND' and cname = 'C_BANKNO'", 0},
+        {"tname = 'TSMSSEND' and upper(cname) = 'VC_HOPEDATE'", 0},
+        {"tname = 'TBUSINFLAG' and cname = 'VC_REQNAME'", 1},
+        {"tname = 'DUAL' and cname = 'DUMMY'", 1},
+        {"tname <> upper(tname)", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ds().Select(std::string("select count(*) from col where ") + c.condition).Row(0)[0].AsInteger(), c.count)
+            << c.condition;
+}
+
 TEST_P(ColumnProbe, AFailedQuestionGivesTheAbsentFormAndItsLines) {
     schema::CreateDirectSalesDatabase(ds());
     engine::CheckDsSendColumns(context(), ds());

@@ -20,15 +20,8 @@ namespace {
 
 enum class Loss { Once, Always };
 
-class CopyFaults : public CopyTest {
+class CopyFaults : public ProbedCopyTest {
 protected:
-    void SetUp() override {
-        CopyTest::SetUp();
-        if (IsSkipped()) return;
-        CreateDatabases();
-        engine::CheckDsSendColumns(context(), ds());
-    }
-
     // Inserts into the table where the condition holds lose the connection before the row is stored.
     void LoseConnectionOn(const std::string& table, const std::string& condition, Loss loss) {
         if (OnPostgres()) {

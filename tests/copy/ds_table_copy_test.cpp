@@ -12,13 +12,11 @@
 namespace copytest {
 namespace {
 
-class TableCopy : public CopyTest {
+class TableCopy : public ProbedCopyTest {
 protected:
     void SetUp() override {
-        CopyTest::SetUp();
+        ProbedCopyTest::SetUp();
         if (IsSkipped()) return;
-        CreateDatabases();
-        engine::CheckDsSendColumns(context(), ds());
         ShownLines();
     }
 

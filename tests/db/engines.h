@@ -159,6 +159,23 @@ private:
     std::unique_ptr<PostgresTestDatabase> database_;
 };
 
+// A database fixture with a connection to its database, set from SetUp on. A fixture that
+// overrides SetUp calls the base's SetUp() first and returns when IsSkipped().
+template <class DatabaseTest>
+class WithConnection : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (this->IsSkipped()) return;
+        conn_.SetConnectionString(this->ConnectionString());
+    }
+
+    db::Connection conn_;
+};
+
+class ConnectedEngineTest : public WithConnection<EngineTest> {};
+class ConnectedPostgresTest : public WithConnection<PostgresTest> {};
+
 // The message of the DbError an action raises; "(no error)" when it raises none.
 inline std::string ErrorOf(const std::function<void()>& action) {
     try {

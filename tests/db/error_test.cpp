@@ -13,19 +13,16 @@ namespace {
 
 using dbtest::ErrorOf;
 
-class ErrorTest : public dbtest::EngineTest {
+class ErrorTest : public dbtest::ConnectedEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConnectedEngineTest::SetUp();
         if (IsSkipped()) return;
-        conn_.SetConnectionString(ConnectionString());
         conn_.Execute(conn_.dialect().CreateTable(
             {"t_keyed", {db::Numeric("l_id", 10, 0, true), db::Varchar("c_code", 10, true)}, {"l_id"}}));
         conn_.Execute("create unique index ix_keyed_code on t_keyed (c_code)");
         conn_.Execute("insert into t_keyed (l_id, c_code) values (1, 'a')");
     }
-
-    db::Connection conn_;
 };
 
 struct ErrorCase {

@@ -25,13 +25,12 @@ const VersionProcedure kVersionProcedures[] = {
     {"PKG_SMS_DS.GetVersion", "P_PKGVERSION"},
 };
 
-class PlatformSchemaTest : public dbtest::EngineTest {
+class PlatformSchemaTest : public dbtest::ConnectedEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConnectedEngineTest::SetUp();
         if (IsSkipped()) return;
         schema::RegisterPackages();
-        conn_.SetConnectionString(ConnectionString());
     }
 
     // The procedure's answer, on a connection of its own as a window or the engine has.
@@ -43,8 +42,6 @@ protected:
         proc.Execute();
         return proc.ParamValue(procedure.output);
     }
-
-    db::Connection conn_;
 };
 
 TEST_P(PlatformSchemaTest, NewDatabaseHasItsTablesAndOneRowInDual) {

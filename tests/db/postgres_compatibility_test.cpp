@@ -14,12 +14,11 @@ namespace {
 
 using dbtest::ErrorOf;
 
-class CompatibilityTest : public dbtest::EngineTest {
+class CompatibilityTest : public dbtest::ConnectedEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConnectedEngineTest::SetUp();
         if (IsSkipped()) return;
-        conn_.SetConnectionString(ConnectionString());
         conn_.Execute(conn_.dialect().CreateTable(
             {"t_typed", {db::Numeric("l_id", 10), db::Varchar("c_type", 10), db::Numeric("l_amount", 10, 2)}, {"l_id"}}));
         const db::Value rows[][3] = {{1, "1", 5}, {2, "3", db::Value()}, {3, "x", 2.5}, {4, db::Value(), 0}, {5, "1,0,", 7}};
@@ -34,8 +33,6 @@ protected:
         for (size_t i = 0; i < rows.Count(); ++i) ids.push_back(rows.Row(i)[0].AsInteger());
         return ids;
     }
-
-    db::Connection conn_;
 };
 
 TEST_P(CompatibilityTest, TextColumnComparedWithANumberComparesAsText) {

@@ -154,16 +154,13 @@ TEST_F(PostgresDriverTest, EachTextIsPreparedOncePerSessionAndTheirNumberIsBound
 
 // --- on both engines ---
 
-class DriverParityTest : public dbtest::EngineTest {
+class DriverParityTest : public dbtest::ConnectedEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConnectedEngineTest::SetUp();
         if (IsSkipped()) return;
-        conn_.SetConnectionString(ConnectionString());
         conn_.Execute(conn_.dialect().CreateTable({"t_parity", {db::Numeric("l_id", 10), db::Varchar("c_text", 20)}, {"l_id"}}));
     }
-
-    db::Connection conn_;
 };
 
 TEST_P(DriverParityTest, APlanPreparedBeforeItsTableChangedIsPreparedAgain) {

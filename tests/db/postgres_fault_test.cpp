@@ -18,13 +18,12 @@ namespace {
 
 using dbtest::ErrorOf;
 
-class PostgresFaultTest : public dbtest::PostgresTest {
+class PostgresFaultTest : public dbtest::ConnectedPostgresTest {
 protected:
     void SetUp() override {
-        PostgresTest::SetUp();
+        ConnectedPostgresTest::SetUp();
         if (IsSkipped()) return;
         schema::RegisterPackages();
-        conn_.SetConnectionString(ConnectionString());
         schema::CreatePlatformDatabase(conn_, true);
     }
 
@@ -41,8 +40,6 @@ protected:
         }
         FAIL() << "the backend " << pid << " did not end";
     }
-
-    db::Connection conn_;
 };
 
 TEST_F(PostgresFaultTest, ATerminatedBackendIsALostConnectionThatTheIdiomBringsBack) {

@@ -31,17 +31,14 @@ struct ServerBackAtEnd {
     ~ServerBackAtEnd() { RunControl("start"); }
 };
 
-class PostgresRestartTest : public dbtest::PostgresTest {
+class PostgresRestartTest : public dbtest::ConnectedPostgresTest {
 protected:
     void SetUp() override {
         if (ServerControl().empty()) GTEST_SKIP() << "no control of the PostgreSQL server given (VELTO_PG_CTL)";
-        PostgresTest::SetUp();
+        ConnectedPostgresTest::SetUp();
         if (IsSkipped()) return;
-        conn_.SetConnectionString(ConnectionString());
         schema::CreatePlatformDatabase(conn_, true);
     }
-
-    db::Connection conn_;
 };
 
 TEST_F(PostgresRestartTest, ServerStoppedAndStartedUnderAnOpenConnection) {

@@ -12,12 +12,11 @@ namespace {
 
 using dbtest::ErrorOf;
 
-class QueryTest : public dbtest::EngineTest {
+class QueryTest : public dbtest::ConnectedEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConnectedEngineTest::SetUp();
         if (IsSkipped()) return;
-        conn_.SetConnectionString(ConnectionString());
         conn_.Execute(conn_.dialect().CreateTable(
             {"t_value",
              {db::Numeric("l_id", 10, 0, true), db::Varchar("c_text", 100), db::Numeric("l_number", 18),
@@ -28,8 +27,6 @@ protected:
     db::Rows Stored(int64_t id) {
         return conn_.Select("select c_text, l_number, f_amount from t_value where l_id = :id", {{"id", id}});
     }
-
-    db::Connection conn_;
 };
 
 struct StoredCase {

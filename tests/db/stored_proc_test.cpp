@@ -97,13 +97,12 @@ void Remove(ParamList& params, const std::string& name) {
     std::erase_if(params, [&](const db::ProcParam& p) { return p.name == name; });
 }
 
-class StoredProcTest : public dbtest::EngineTest {
+class StoredProcTest : public dbtest::ConnectedEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConnectedEngineTest::SetUp();
         if (IsSkipped()) return;
         RegisterTestPackage();
-        conn_.SetConnectionString(ConnectionString());
         conn_.Execute(conn_.dialect().CreateTable(
             {"t_proc", {db::Numeric("l_id", 10, 0, true), db::Varchar("c_text", 40)}, {"l_id"}}));
     }
@@ -135,8 +134,6 @@ protected:
         for (size_t i = 0; i < rows.Count(); ++i) ids.push_back(rows.Row(i)[0].AsInteger());
         return ids;
     }
-
-    db::Connection conn_;
 };
 
 using Ids = std::vector<int64_t>;

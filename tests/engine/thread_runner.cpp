@@ -36,7 +36,7 @@ ThreadRun ThreadRunner::Run(size_t stopAfterPauses, PauseAction atPause) {
     run.useWx = thread_->UseWx;
     thread_.reset();
     run.pauses = pauses_;
-    for (const std::string& line : testsupport::TakeLogTexts(host_)) run.lines.push_back(testsupport::WithoutStamp(line));
+    run.lines = testsupport::TakeLogLines(host_);
     return run;
 }
 

@@ -347,14 +347,9 @@ TEST_P(DsLogSearchWindowTest, TheExportShowsTheWindowModallyAfterTheGate) {
     QWidget hostWindow;
     std::string seen;
     const auto closeWhenShown = [&] {
-        QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "TfrmDsLogSearch" && w->isVisible()) {
-                    seen = (QApplication::activeModalWidget() == w ? "modal " : "") +
-                           w->findChild<QDateEdit*>("cbbEndDate")->text().toStdString();
-                    w->close();
-                }
-        });
+        testsupport::CloseWhenShown(
+            "TfrmDsLogSearch", [](QWidget* w) { return w->findChild<QDateEdit*>("cbbEndDate")->text().toStdString(); },
+            seen);
     };
 
     closeWhenShown();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include "support/temp_dir.h"
@@ -56,6 +57,17 @@ std::filesystem::path SavePicture(QWidget* widget, const std::string& name) {
     const std::filesystem::path file = OutputFolder() / (name + ".png");
     widget->grab().save(QString::fromStdString(file.string()), "PNG");
     return file;
+}
+
+void CloseWhenShown(const std::string& objectName, std::function<std::string(QWidget*)> describe,
+                    std::string& seen) {
+    QTimer::singleShot(0, [objectName, describe = std::move(describe), &seen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QString::fromStdString(objectName) && w->isVisible()) {
+                seen = (QApplication::activeModalWidget() == w ? "modal " : "") + describe(w);
+                w->close();
+            }
+    });
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -23,6 +24,12 @@ void PressMouse(QWidget* target, QPoint at);
 void ReleaseMouse(QWidget* target, QPoint at);
 // A left click: press and release at the same point.
 void Click(QWidget* target, QPoint at);
+
+// Once the event loop turns, closes each shown top-level window of that object name, as a
+// window opened modally is closed; seen gets what describe reads from it, after "modal "
+// when it is the modal window.
+void CloseWhenShown(const std::string& objectName, std::function<std::string(QWidget*)> describe,
+                    std::string& seen);
 
 // Saves the widget as it paints now as <name>.png in OutputFolder(); returns the file.
 std::filesystem::path SavePicture(QWidget* widget, const std::string& name);

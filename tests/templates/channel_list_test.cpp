@@ -80,11 +80,7 @@ protected:
         Insert("tum_msgpipe", {{"l_interface", std::stoi(pipeInterface)}, {"l_pipeno", pipeNo}, {"c_pipename", name}});
     }
 
-    std::vector<std::string> LogAlerts() {
-        std::vector<std::string> texts;
-        for (const std::string& line : testsupport::TakeLogTexts(*host)) texts.push_back(testsupport::WithoutStamp(line));
-        return texts;
-    }
+    std::vector<std::string> LogAlerts() { return testsupport::TakeLogLines(*host); }
 
     testsupport::TempDir hostFolder;
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QTimer>
 #include <dlfcn.h>
 #include <filesystem>
 
@@ -218,16 +217,15 @@ TEST_P(TemplateWindowShellTest, TheExportShowsTheWindowModallyAfterTheGate) {
     ASSERT_NE(show, nullptr);
     std::string seen;
     const auto closeWhenShown = [&] {
-        QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "TfrmVeltoTask" && w->isVisible()) {
-                    auto* tree = w->findChild<QTreeWidget*>("tvVeltoTask");
-                    seen = (QApplication::activeModalWidget() == w ? "modal " : "") +
-                           tree->topLevelItem(0)->text(0).toStdString();
-                    if (w->parentWidget() != &hostWindow) seen += " (not over the host window)";
-                    w->close();
-                }
-        });
+        testsupport::CloseWhenShown(
+            "TfrmVeltoTask",
+            [this](QWidget* w) {
+                auto* tree = w->findChild<QTreeWidget*>("tvVeltoTask");
+                std::string text = tree->topLevelItem(0)->text(0).toStdString();
+                if (w->parentWidget() != &hostWindow) text += " (not over the host window)";
+                return text;
+            },
+            seen);
     };
 
     closeWhenShown();
