@@ -75,7 +75,8 @@ const char* const kInstr =
 // column of the local tables, whose values are mostly ASCII: those are measured before the
 // block whose exception handler costs a subtransaction; in a UTF-8 database a text of as
 // many bytes as characters is ASCII. A text holding a character GBK lacks fails to convert
-// and is measured character by character.
+// and is measured character by character. Not a SQL function: the planner would inline
+// its body into every check again at every insert, which costs more than the calls.
 const char* const kLengthb =
     "create or replace function lengthb(p_text text) returns integer language plpgsql immutable as $$\n"
     "declare\n"
