@@ -35,16 +35,61 @@ void Connection::Open() {
     generation_ = ++lastGeneration;
 }
 
-void Connection::Close() { driver_.reset(); }
+// Closing ends an open transaction: the engine rolls back what a session left uncommitted.
+void Connection::Close() {
+    driver_.reset();
+    transaction_ = TransactionState::None;
+}
 
 bool Connection::Connected() const { return driver_ != nullptr; }
 
 Rows Connection::Select(const std::string& sql, const Params& params) {
-    return driver().Prepare(sql)->Open(params);
+    return Guarded([&] { return driver().Prepare(sql)->Open(params); });
 }
 
 int64_t Connection::Execute(const std::string& sql, const Params& params) {
-    return driver().Prepare(sql)->Execute(params);
+    return Guarded([&] { return driver().Prepare(sql)->Execute(params); });
+}
+
+void Connection::BeginTransaction() {
+    if (InTransaction()) throw DbError("A transaction is already open on this connection");
+    driver().Begin();
+    transaction_ = TransactionState::Open;
+}
+
+void Connection::CommitTransaction() {
+    if (transaction_ == TransactionState::Failed) {
+        transaction_ = TransactionState::None;
+        ThrowRolledBack();
+    }
+    if (transaction_ == TransactionState::None) throw DbError("No transaction is open on this connection");
+    try {
+        driver_->Commit();
+    } catch (...) {
+        AbortTransaction();
+        transaction_ = TransactionState::None;
+        throw;
+    }
+    transaction_ = TransactionState::None;
+}
+
+void Connection::RollbackTransaction() {
+    AbortTransaction();
+    transaction_ = TransactionState::None;
+}
+
+void Connection::AbortTransaction() {
+    if (transaction_ != TransactionState::Open) return;
+    transaction_ = TransactionState::Failed;
+    try {
+        if (driver_) driver_->Rollback();
+    } catch (const DbError&) {
+        // A lost connection fails the rollback too; the server drops the transaction itself.
+    }
+}
+
+void Connection::ThrowRolledBack() {
+    throw DbError("The transaction was rolled back after an error; end it before running further statements");
 }
 
 const Dialect& Connection::dialect() { return driver().dialect(); }

@@ -1,8 +1,12 @@
 // A connection to a database, made from a connection string:
 //   "Provider=SQLite;Data Source=<file>"
 //   "Provider=PostgreSQL;Data Source=<host[:port]/database>;User ID=<user>;Password=<password>"
-// Every statement commits by itself. A connection may be made in one thread and used in
-// another afterwards, one thread at a time; ConnectionString() may be read from any thread.
+// Outside a transaction every statement commits by itself. Inside one (BeginTransaction),
+// statements and stored-procedure calls run without committing; the first error rolls the
+// whole transaction back, and every further statement fails until the caller ends it, so
+// that nothing after a failure can commit half a write. A connection may be made in one
+// thread and used in another afterwards, one thread at a time; ConnectionString() may be
+// read from any thread.
 #pragma once
 
 #include <memory>
@@ -47,6 +51,30 @@ public:
     Rows Select(const std::string& sql, const Params& params = {});
     int64_t Execute(const std::string& sql, const Params& params = {});
 
+    // One transaction at a time; beginning a second raises DbError. Commit raises when the
+    // transaction was rolled back by an error and ends it all the same; Rollback never raises
+    // and does nothing when no transaction is open.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const { return transaction_ != TransactionState::None; }
+
+    // For the layer's own classes: runs one statement's work, failing at once in a
+    // transaction that an earlier error rolled back, and rolling the open transaction
+    // back when the work fails.
+    template <typename Work>
+    auto Guarded(Work work) -> decltype(work()) {
+        if (transaction_ == TransactionState::Failed) ThrowRolledBack();
+        try {
+            return work();
+        } catch (...) {
+            AbortTransaction();
+            throw;
+        }
+    }
+    // Rolls an open transaction back after an error; it stays open, failed, until ended.
+    void AbortTransaction();
+
     // How the engine writes what differs between engines (opening the connection when needed).
     const Dialect& dialect();
 
@@ -57,10 +85,34 @@ public:
     uint64_t Generation() const { return generation_; }
 
 private:
+    enum class TransactionState { None, Open, Failed };
+    [[noreturn]] static void ThrowRolledBack();
+
     mutable std::mutex stringLock_;
     std::string connectionString_;
     std::unique_ptr<Driver> driver_;
     uint64_t generation_ = 0;
+    TransactionState transaction_ = TransactionState::None;
+};
+
+// A transaction for a scope: rolled back when the scope is left without Commit().
+class DB_API Transaction {
+public:
+    explicit Transaction(Connection& connection) : connection_(connection) { connection_.BeginTransaction(); }
+    ~Transaction() {
+        if (!ended_) connection_.RollbackTransaction();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit() {
+        ended_ = true;
+        connection_.CommitTransaction();
+    }
+
+private:
+    Connection& connection_;
+    bool ended_ = false;
 };
 
 }  // namespace db

@@ -56,6 +56,10 @@ public:
     // cname and colno, one row per column of those tables.
     virtual std::string TablesDictionary() const;
     virtual std::string ColumnsDictionary() const;
+    // A select that returns one row when a table or view named :name (letter case ignored)
+    // exists in the schema, and none otherwise: asked before a statement that would fail
+    // on a missing table, since an error inside a transaction rolls it all back.
+    virtual std::string RelationExists() const;
     // Oracle's v$tablespace: a select of name, one row per tablespace of the database
     // (none where the engine has no tablespaces).
     virtual std::string TablespacesDictionary() const;

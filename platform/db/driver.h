@@ -36,7 +36,7 @@ public:
     virtual ~Driver() = default;
     virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
 
-    // The one transaction the layer makes: around a stored-procedure call.
+    // The engine's transaction; Connection keeps its state and the rule on errors.
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;

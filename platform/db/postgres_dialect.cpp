@@ -17,6 +17,11 @@ std::string PostgresDialect::ColumnsDictionary() const {
            "where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'";
 }
 
+std::string PostgresDialect::RelationExists() const {
+    return "select 1 from information_schema.tables where table_schema = current_schema() "
+           "and lower(table_name) = lower(:name)";
+}
+
 std::string PostgresDialect::TablespacesDictionary() const {
     return "select spcname::text as name from pg_tablespace";
 }

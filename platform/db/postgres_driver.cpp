@@ -36,6 +36,7 @@ struct PreparedStatement {
     std::string name;
     int columns = 0;
     uint64_t lastUse = 0;
+    uint64_t checkedIn = 0;   // the transaction in which it last ran, 0 for none
 };
 
 // A plan the server cached before the tables changed under it; prepared anew once.
@@ -54,6 +55,7 @@ struct Session {
     bool broken = false;   // marked by a test
     bool lost = false;     // found broken by the server or the network
     bool inTransaction = false;
+    uint64_t transaction = 0;   // counts the transactions begun
     std::map<std::string, PreparedStatement> prepared;   // by statement text
     uint64_t uses = 0;
     uint64_t lastName = 0;
@@ -119,35 +121,41 @@ struct Session {
         Forget(oldest->first);
     }
 
-    // Inside a transaction a failed statement would leave the whole transaction aborted;
-    // a savepoint around it undoes that statement alone, as SQLite does.
+    // A statement outside a transaction stands alone: a stale plan is prepared anew and
+    // run again. Inside one, a failure aborts the whole transaction (Connection rolls it
+    // back), so statements run bare; only the first run there of a plan kept from before
+    // the transaction can meet a stale plan, and that run alone gets a savepoint so the
+    // plan can be prepared anew without losing the transaction.
     template <typename Run>
     auto OnItsOwn(const std::string& sql, Run run) {
         for (int attempt = 0;; ++attempt) {
-            if (inTransaction) Command(std::string("savepoint ") + kStatementSavepoint);
+            const bool guarded = inTransaction && KeptFromBefore(sql);
+            if (guarded) Command(std::string("savepoint ") + kStatementSavepoint);
             try {
                 auto outcome = run();
-                if (inTransaction) Command(std::string("release savepoint ") + kStatementSavepoint);
+                if (guarded) Command(std::string("release savepoint ") + kStatementSavepoint);
+                if (inTransaction) prepared.at(sql).checkedIn = transaction;
                 return outcome;
             } catch (const StalePlan&) {
-                UndoStatement();
+                if (inTransaction && !guarded) throw DbError("The statement's plan changed inside the transaction: " + sql);
+                if (guarded)
+                    Command(std::string("rollback to savepoint ") + kStatementSavepoint + "; release savepoint " +
+                            kStatementSavepoint);
                 if (attempt > 0) throw DbError("The statement's plan keeps changing: " + sql);
                 Forget(sql);
-            } catch (const DbError&) {
-                UndoStatement();
-                throw;
             }
         }
     }
 
-    void UndoStatement() {
-        if (!inTransaction || lost || !handle) return;
-        try {
-            Command(std::string("rollback to savepoint ") + kStatementSavepoint + "; release savepoint " +
-                    kStatementSavepoint);
-        } catch (const DbError&) {
-            // The statement's own error is the one to report.
-        }
+    bool KeptFromBefore(const std::string& sql) const {
+        auto found = prepared.find(sql);
+        return found != prepared.end() && found->second.checkedIn != transaction;
+    }
+
+    void BeginTransaction() {
+        Command("begin");
+        inTransaction = true;
+        ++transaction;
     }
 };
 
@@ -209,7 +217,7 @@ class PostgresStatement : public Statement {
 public:
     PostgresStatement(std::shared_ptr<Session> session, const std::string& sql)
         : session_(std::move(session)), text_(ToPostgresParameters(sql)) {
-        session_->OnItsOwn(text_.sql, [&] { return session_->Prepared(text_.sql).columns; });
+        session_->Prepared(text_.sql);
     }
 
     Rows Open(const Params& params) override {
@@ -281,10 +289,7 @@ public:
         return std::make_unique<PostgresStatement>(session_, sql);
     }
 
-    void Begin() override {
-        session_->Command("begin");
-        session_->inTransaction = true;
-    }
+    void Begin() override { session_->BeginTransaction(); }
 
     void Commit() override {
         session_->inTransaction = false;

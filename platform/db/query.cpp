@@ -34,13 +34,16 @@ void Query::SetParam(const std::string& name, Value value) {
 
 void Query::Open() {
     ClearRows();
-    SetRows(Prepared().Open(params_));
+    if (!connection_) throw DbError("Missing Connection or ConnectionString");
+    SetRows(connection_->Guarded([&] { return Prepared().Open(params_); }));
 }
 
-int64_t Query::ExecSQL() { return Prepared().Execute(params_); }
+int64_t Query::ExecSQL() {
+    if (!connection_) throw DbError("Missing Connection or ConnectionString");
+    return connection_->Guarded([&] { return Prepared().Execute(params_); });
+}
 
 Statement& Query::Prepared() {
-    if (!connection_) throw DbError("Missing Connection or ConnectionString");
     Driver& driver = connection_->driver();
     if (!statement_ || statementGeneration_ != connection_->Generation()) {
         statement_.reset();

@@ -109,26 +109,25 @@ void StoredProc::Call(bool wantRows) {
     if (!connection_) throw DbError("Missing Connection or ConnectionString");
     ClearRows();
     const std::shared_ptr<const Procedure> procedure = ProcedureRegistry::Instance().Find(name_);
-    Driver& driver = connection_->driver();
     if (!procedure || !procedure->packageHeld(*connection_))
         throw DbError(oracle::IdentifierNotDeclared(ToUpperAscii(name_)));
     if (!MatchesDeclaration(procedure->params, params_)) throw DbError(oracle::WrongArguments(procedure->name));
 
     std::vector<ProcParam> params = Received(*procedure, params_);
     ProcedureCall call(*connection_, params);
-    // Its own transaction, as a stored procedure has: a call broken off leaves nothing.
-    driver.Begin();
+    // Inside the caller's transaction the call joins it, and its failure rolls it back;
+    // otherwise it has its own, as a stored procedure has: a call broken off leaves nothing.
+    const bool joined = connection_->InTransaction();
+    if (!joined) connection_->BeginTransaction();
     try {
-        procedure->body(call);
-        Returned(params);
-        if (wantRows && !call.HasRows()) throw DbError("The procedure returns no rows");
-        driver.Commit();
+        connection_->Guarded([&] {
+            procedure->body(call);
+            Returned(params);
+            if (wantRows && !call.HasRows()) throw DbError("The procedure returns no rows");
+        });
+        if (!joined) connection_->CommitTransaction();
     } catch (...) {
-        try {
-            driver.Rollback();
-        } catch (const DbError&) {
-            // The first error is the one to report; a lost connection fails the rollback too.
-        }
+        if (!joined) connection_->RollbackTransaction();
         throw;
     }
     params_ = std::move(params);

@@ -208,13 +208,9 @@ std::string InterfaceTable(db::Connection& connection) {
 
 // The table's columns; false when no such table or view exists.
 bool InterfaceColumns(db::Connection& connection, const std::string& table, std::vector<std::string>& columns) {
-    try {
-        columns = connection.Select("select * from " + table + " where 1 = 0").Columns();
-        return true;
-    } catch (const db::DbError& e) {
-        if (std::string(e.what()).starts_with("ORA-00942")) return false;
-        throw;
-    }
+    if (connection.Select(connection.dialect().RelationExists(), {{"name", table}}).Count() == 0) return false;
+    columns = connection.Select("select * from " + table + " where 1 = 0").Columns();
+    return true;
 }
 
 }  // namespace

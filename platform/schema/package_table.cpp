@@ -1,7 +1,7 @@
 #include "package_table.h"
 
 #include "db/ascii_case.h"
-#include "db/db_error.h"
+#include "db/dialect.h"
 #include "platform_schema.h"
 
 namespace schema {
@@ -17,13 +17,9 @@ db::TableDef PackageTable() {
 }
 
 bool HoldsPackage(db::Connection& connection, const std::string& package) {
-    try {
-        return connection.Select(std::string("select 1 from ") + kTable + " where c_name = :name",
-                                 {{"name", db::ToUpperAscii(package)}}).Count() > 0;
-    } catch (const db::DbError& e) {
-        if (std::string(e.what()).starts_with("ORA-00942")) return false;
-        throw;
-    }
+    if (connection.Select(connection.dialect().RelationExists(), {{"name", kTable}}).Count() == 0) return false;
+    return connection.Select(std::string("select 1 from ") + kTable + " where c_name = :name",
+                             {{"name", db::ToUpperAscii(package)}}).Count() > 0;
 }
 
 db::Value PublishedDate(db::Connection& connection, const std::string& package) {

@@ -181,8 +181,8 @@ TEST_P(DriverParityTest, APlanPreparedBeforeItsTableChangedIsPreparedAgain) {
 
 constexpr const char* kPackage = "PKG_DRIVERPARITY";
 
-// Inserts a row that already exists, takes the refusal, and inserts another: the
-// refused statement alone is undone.
+// Inserts a row that already exists, takes the refusal, and inserts another: on both
+// engines the refusal has rolled the call back, so the procedure cannot go on half-done.
 void RegisterParityPackage() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -202,21 +202,19 @@ void RegisterParityPackage() {
     });
 }
 
-TEST_P(DriverParityTest, AStatementRefusedInsideAProcedureIsUndoneAlone) {
+TEST_P(DriverParityTest, AStatementRefusedInsideAProcedureRollsTheCallBack) {
     RegisterParityPackage();
     conn_.Execute("insert into t_parity (l_id, c_text) values (1, 'before')");
     db::StoredProc proc(&conn_);
     proc.SetProcedureName("pkg_driverparity.addornote");
     proc.CreateParameter("p_refused", db::ParamType::String, db::ParamDirection::Output, 20, db::Value());
-    ASSERT_EQ(ErrorOf([&] { proc.Execute(); }), "(no error)");
-    EXPECT_EQ(proc.ParamValue("p_refused").AsString(), "ORA-00001");
+    EXPECT_NE(ErrorOf([&] { proc.Execute(); }).find("rolled back"), std::string::npos);
 
     db::Connection other(ConnectionString());
     db::Rows rows = other.Select("select l_id, c_text from t_parity order by l_id");
-    ASSERT_EQ(rows.Count(), 3u);
+    ASSERT_EQ(rows.Count(), 1u);
     EXPECT_EQ(rows.Row(0)[1].AsString(), "before");
-    EXPECT_EQ(rows.Row(1)[1].AsString(), "in the call");
-    EXPECT_EQ(rows.Row(2)[1].AsString(), "after it");
+    EXPECT_FALSE(conn_.InTransaction());
 }
 
 INSTANTIATE_ON_ENGINES(DriverParityTest);
