@@ -1,0 +1,70 @@
+#include "db/column_limits.h"
+
+#include <cmath>
+
+#include "ascii_case.h"
+#include "db/db_error.h"
+#include "db/gbk_length.h"
+#include "driver.h"
+
+namespace db {
+
+namespace {
+
+const Value* ValueOf(const Params& row, const std::string& column) {
+    for (const Param& param : row)
+        if (EqualsIgnoreCase(param.name, column)) return &param.value;
+    return nullptr;
+}
+
+// A number as the column stores it: rounded to its scale, then it must stay below
+// 10^(precision - scale). A text that is no number is left for the engine to refuse.
+bool NumberFits(const ColumnDef& column, const Value& value) {
+    double number = 0;
+    try {
+        if (value.kind() == Value::Kind::Integer) {
+            const int64_t integer = value.AsInteger();
+            const int digits = column.length - column.scale;
+            if (digits >= 19) return true;
+            int64_t bound = 1;
+            for (int i = 0; i < digits; ++i) bound *= 10;
+            return integer < bound && integer > -bound;
+        }
+        number = value.AsFloat();
+    } catch (const DbError&) {
+        return true;
+    }
+    const double scaled = std::round(number * std::pow(10.0, column.scale)) / std::pow(10.0, column.scale);
+    return std::fabs(scaled) < std::pow(10.0, column.length - column.scale);
+}
+
+}  // namespace
+
+std::optional<ColumnLimitBreach> FindColumnLimitBreach(const TableDef& table, const Params& row) {
+    for (const ColumnDef& column : table.columns) {
+        const Value* value = ValueOf(row, column.name);
+        if (!value || BindsAsNull(*value)) continue;
+        if (column.type == ColumnType::Numeric) {
+            if (!NumberFits(column, *value)) return ColumnLimitBreach{&column, 0};
+            continue;
+        }
+        const size_t bytes = GbkByteLength(value->AsString());
+        if (bytes > size_t(column.length)) return ColumnLimitBreach{&column, int64_t(bytes)};
+    }
+    return std::nullopt;
+}
+
+std::string ColumnLimitMessage(const std::string& tableName, const ColumnLimitBreach& breach) {
+    if (breach.column->type == ColumnType::Numeric)
+        return "ORA-01438: value larger than specified precision allowed for this column";
+    return "ORA-12899: value too large for column \"" + ToUpperAscii(tableName) + "\".\"" +
+           ToUpperAscii(breach.column->name) + "\" (actual: " + std::to_string(breach.actualBytes) +
+           ", maximum: " + std::to_string(breach.column->length) + ")";
+}
+
+void CheckColumnLimits(const TableDef& table, const Params& row) {
+    if (const std::optional<ColumnLimitBreach> breach = FindColumnLimitBreach(table, row))
+        throw DbError(ColumnLimitMessage(table.name, *breach));
+}
+
+}  // namespace db
