@@ -1,8 +1,11 @@
 #include "shared/service_log.h"
 
 #include <mutex>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "shared/gbk.h"
 #include "shared/service_log_clock.h"
 #include "shared/service_log_file.h"
 #include "shared/service_log_queue.h"
@@ -15,6 +18,19 @@ namespace {
 std::mutex lockOfLoggersWithoutOne;
 
 std::mutex& FileLock(TServiceLog* log) { return log->Lock ? *log->Lock : lockOfLoggersWithoutOne; }
+
+// A line is made before the file lock is taken, with room at its head for the stamp: under
+// the lock only the time is read (so that the day check, the stamp and the order of the
+// lines agree) and the stamp put in.
+std::string LineWithoutStamp(std::string_view message, std::string_view lineEnd = {}) {
+    std::string line;
+    line.reserve(kStampLength + message.size() + lineEnd.size());
+    line.append(kStampLength, ' ').append(message).append(lineEnd);
+    return line;
+}
+
+// The file's bytes of a line: a character GBK lacks becomes "?".
+std::string FileLineWithoutStamp(std::string_view message) { return LineWithoutStamp(gbk::FromUtf8(message), "\r\n"); }
 
 // A daily file rolls over at the first line of a new day. When the folder cannot be made,
 // Day stays as it was so that the next call tries again; the line still reaches the queue,
@@ -39,20 +55,27 @@ void LogInfo(TServiceLog* log, const std::string& message) { AddLog(log, kInfoCo
 
 void LogToFile(TServiceLog* log, const std::string& message) {
     if (!log || !log->LogFile) return;
+    std::string line = FileLineWithoutStamp(message);
     std::lock_guard lock(FileLock(log));
     const LocalTime now = Now();
     CheckDay(log, now);
-    WriteLine(log->LogFile, Stamp(now) + message, log->List);
+    PutStamp(line.data(), now);
+    WriteText(log->LogFile, line.data(), line.size(), log->List);
 }
 
 void AddLog(TServiceLog* log, int32_t colour, const std::string& message, bool displayOnly) {
     if (!log) return;
+    const bool toFile = !displayOnly && log->LogFile;
+    std::string text = LineWithoutStamp(message);
+    std::string fileLine = toFile ? FileLineWithoutStamp(message) : std::string();
     std::lock_guard lock(FileLock(log));
     const LocalTime now = Now();
     CheckDay(log, now);
-    const std::string line = Stamp(now) + message;
-    Enqueue(log->List, colour, line);
-    if (!displayOnly && log->LogFile) WriteLine(log->LogFile, line, log->List);
+    PutStamp(text.data(), now);
+    Enqueue(log->List, colour, std::move(text));
+    if (!toFile) return;
+    PutStamp(fileLine.data(), now);
+    WriteText(log->LogFile, fileLine.data(), fileLine.size(), log->List);
 }
 
 }  // namespace servicelog

@@ -1,6 +1,7 @@
 // The service log's clock and the texts it makes of the time: stamps, day and file-name parts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace servicelog {
@@ -23,7 +24,12 @@ LocalTime Now();
 // Replaces the logger's clock (tests move the day without waiting); nullptr restores the system's.
 void SetClock(Clock clock);
 
-// "[yyyy-mm-dd hh:mm:ss] ", the head of every log line.
+// Length of the stamp "[yyyy-mm-dd hh:mm:ss] ", the head of every log line (four-digit years).
+constexpr size_t kStampLength = 22;
+
+// Writes the stamp into the kStampLength bytes at `out`.
+void PutStamp(char* out, const LocalTime& time);
+// The stamp as a text.
 std::string Stamp(const LocalTime& time);
 // "yyyymmdd"
 std::string DateText(const LocalTime& time);

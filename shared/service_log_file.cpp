@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +10,6 @@
 #include <functional>
 #include <system_error>
 
-#include "shared/gbk.h"
 #include "shared/service_log_clock.h"
 #include "shared/service_log_queue.h"
 
@@ -80,38 +78,21 @@ int CreateNextFile(const TServiceLogFile& file, const LocalTime& now) {
     return HoldAtEnd(::open(base.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
 }
 
-// One system call per line as a rule; a short write goes on where it stopped.
-void WriteWithLineEnd(int fd, const char* bytes, size_t count) {
+// A short write goes on where it stopped.
+void WriteWhole(int fd, const char* bytes, size_t count) {
     if (fd < 0) return;
-    static const char kLineEnd[] = "\r\n";
-    iovec parts[2] = {{const_cast<char*>(bytes), count}, {const_cast<char*>(kLineEnd), 2}};
-    iovec* next = parts;
-    int left = 2;
-    while (left > 0) {
-        const ssize_t written = ::writev(fd, next, left);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
         if (written <= 0) {
             if (written < 0 && errno == EINTR) continue;
             return;
         }
-        size_t done = static_cast<size_t>(written);
-        while (left > 0 && done >= next->iov_len) {
-            done -= next->iov_len;
-            ++next;
-            --left;
-        }
-        if (left > 0) {
-            next->iov_base = static_cast<char*>(next->iov_base) + done;
-            next->iov_len -= done;
-        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
     }
 }
 
 }  // namespace
-
-void WriteLine(TServiceLogFile* file, const std::string& text, TLockedLogList* alerts) {
-    const std::string bytes = gbk::FromUtf8(text);
-    WriteText(file, bytes.data(), bytes.size(), alerts);
-}
 
 void WriteText(TServiceLogFile* file, const char* bytes, size_t length, TLockedLogList* alerts) {
     try {
@@ -123,7 +104,7 @@ void WriteText(TServiceLogFile* file, const char* bytes, size_t length, TLockedL
 void WriteBytes(TServiceLogFile* file, const char* buffer, size_t count, TLockedLogList* alerts) {
     if (!file) return;
     if (!file->Daily && file->LineCount >= file->MaxLines) OpenNewFile(file, alerts);
-    WriteWithLineEnd(file->Handle, buffer, count);
+    WriteWhole(file->Handle, buffer, count);
     ++file->LineCount;
 }
 

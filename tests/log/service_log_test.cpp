@@ -60,12 +60,32 @@ TEST_F(ServiceLogLines, LongMessageIsWrittenWhole) {
     EXPECT_EQ(Current(), FileLine(message));
 }
 
+TEST_F(ServiceLogLines, StampFollowsEveryFieldOfTheClockButTheMilliseconds) {
+    // Each moment differs from the one before in one field only.
+    const servicelog::LocalTime moments[] = {
+        {2024, 3, 5, 7, 8, 9, 0},   {2024, 3, 5, 7, 8, 9, 999}, {2024, 3, 5, 7, 8, 10, 999}, {2024, 3, 5, 7, 9, 10, 999},
+        {2024, 3, 5, 8, 9, 10, 999}, {2024, 3, 6, 8, 9, 10, 999}, {2024, 4, 6, 8, 9, 10, 999}, {2025, 4, 6, 8, 9, 10, 999},
+    };
+    const char* stamps[] = {
+        "[2024-03-05 07:08:09] ", "[2024-03-05 07:08:09] ", "[2024-03-05 07:08:10] ", "[2024-03-05 07:09:10] ",
+        "[2024-03-05 08:09:10] ", "[2024-03-06 08:09:10] ", "[2024-04-06 08:09:10] ", "[2025-04-06 08:09:10] ",
+    };
+    std::string expected;
+    for (size_t i = 0; i < std::size(moments); ++i) {
+        const auto& m = moments[i];
+        At(m.Year, m.Month, m.Day, m.Hour, m.Minute, m.Second, m.Millisecond);
+        servicelog::LogToFile(&log, "x");
+        expected += std::string(stamps[i]) + "x\r\n";
+    }
+    EXPECT_EQ(Current(), expected);
+}
+
 TEST_F(ServiceLogTest, NullLoggerAndMissingMembersAreHarmless) {
     servicelog::LogAlert(nullptr, "a");
     servicelog::LogInfo(nullptr, "a");
     servicelog::LogToFile(nullptr, "a");
     servicelog::AddLog(nullptr, 255, "a", false);
-    servicelog::WriteLine(nullptr, "a", &list);
+    servicelog::WriteText(nullptr, "a\r\n", 3, &list);
     servicelog::OpenNewFile(nullptr, &list);
 
     TServiceLog queueOnly;

@@ -1,4 +1,5 @@
-// Many threads logging at once while the host drains the queue: whole lines, none lost.
+// Many threads logging at once while the host drains the queue: whole lines, none lost,
+// in the order of their stamps.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,6 +55,41 @@ TEST_P(ServiceLogThreads, EveryLineWholeAndPresentWithOneLinePerFile) {
     }
     EXPECT_EQ(seen.size(), size_t(kThreads * kLinesPerThread));
     EXPECT_FALSE(file.Failed);
+}
+
+// A clock a second later at every reading: the stamps of one file rise line by line only
+// when each line reads the time while it holds the file lock.
+std::atomic<int> secondsRead{0};
+
+servicelog::LocalTime OneSecondPerReading() {
+    const int n = secondsRead++;
+    return {2024, 3, 5, n / 3600, n / 60 % 60, n % 60, 0};
+}
+
+TEST_F(ServiceLogTest, StampsRiseInTheOrderOfTheFileLines) {
+    secondsRead = 0;
+    servicelog::SetClock(&OneSecondPerReading);
+    file.Daily = true;
+    const std::string padding(200, 'x');
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&] {
+            for (int i = 0; i < kLinesPerThread; ++i) servicelog::LogToFile(&log, padding);
+        });
+    for (auto& w : writers) w.join();
+
+    ASSERT_EQ(Files().size(), 1u);
+    const std::string content = Read(Files()[0]);
+    const std::string lineEnd = padding + "\r\n";
+    std::string previous;
+    size_t lines = 0;
+    for (size_t at = 0; at < content.size(); at += servicelog::kStampLength + lineEnd.size(), ++lines) {
+        const std::string stamp = content.substr(at, servicelog::kStampLength);
+        ASSERT_GT(stamp, previous) << "line " << lines;
+        ASSERT_EQ(content.compare(at + stamp.size(), lineEnd.size(), lineEnd), 0) << "line " << lines;
+        previous = stamp;
+    }
+    EXPECT_EQ(lines, size_t(kThreads * kLinesPerThread));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ServiceLogThreads, ::testing::Bool(),
