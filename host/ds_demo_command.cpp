@@ -33,6 +33,7 @@ int CreateDsDemo(HostSession& session, const std::string& rows) {
     for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
     const std::string connectionString = "Provider=SQLite;Data Source=" + file.string();
     db::Connection directSales(connectionString);
+    directSales.OpenOrCreate();
     schema::CreateDirectSalesDatabase(directSales);
     schema::InsertDirectSalesDemoData(directSales, count);
 

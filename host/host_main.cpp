@@ -95,6 +95,7 @@ bool Parse(int argc, char** argv, Arguments& args) {
 
 int CreateDemo(HostSession& session) {
     session.RemoveEmbeddedDatabase();
+    session.Connection().OpenOrCreate();
     schema::CreatePlatformDatabase(session.Connection(), true);
     std::printf("platform database created: %s\n", HostSession::Displayable(session.Connection().ConnectionString()).c_str());
     if (std::string written = InstallMissingFiles(ui::HostFolder()); !written.empty())

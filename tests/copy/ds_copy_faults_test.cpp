@@ -14,6 +14,7 @@
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
+#include "support/sqlite_file.h"
 
 namespace copytest {
 namespace {
@@ -119,7 +120,7 @@ TEST_P(CopyFaults, AFailedReconnectionEndsTheCopy) {
     // A platform database in a folder that goes away while the connection is open.
     const std::filesystem::path folder = temp / "platform";
     std::filesystem::create_directories(folder);
-    UseHost("Provider=SQLite;Data Source=" + (folder / "platform.db").string());
+    UseHost(testsupport::NewSqliteDatabase(folder / "platform.db"));
     schema::CreatePlatformDatabase(cs(), false);
     schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::SmsSend, kSendTable);
     for (int serial = 1; serial <= 3; ++serial) InsertSource(serial);
@@ -145,14 +146,14 @@ TEST_P(CopyFaults, ATerminatedProbeConnectionIsBroughtBack) {
     EXPECT_EQ(shown[1], "直销短信处理线程开始重连直销数据库...");
     EXPECT_EQ(shown[2], "直销短信处理线程连接直销数据库成功！");
     EXPECT_EQ(engine::DsSendColumnFragments().DicBankName, ", vc_dicbankname ");
-    EXPECT_EQ(engine::DsSendColumnFragments().BankNo, ", '' as c_bankno ");
+    EXPECT_EQ(engine::DsSendColumnFragments().BankNo, "");   // unknown until asked again
 }
 
 TEST_P(CopyFaults, AProbeWhoseReconnectionFailsGoesOnOnTheUnchangedConnection) {
     if (OnPostgres()) GTEST_SKIP() << "needs a direct-sales database that can be made unreachable";
     const std::filesystem::path folder = temp / "ds";
     std::filesystem::create_directories(folder);
-    dsConnection = std::make_unique<db::Connection>("Provider=SQLite;Data Source=" + (folder / "ds.db").string());
+    dsConnection = std::make_unique<db::Connection>(testsupport::NewSqliteDatabase(folder / "ds.db"));
     schema::CreateDirectSalesDatabase(ds());
     db::testing::MarkConnectionBroken(ds());
     std::filesystem::remove_all(folder);
@@ -165,7 +166,8 @@ TEST_P(CopyFaults, AProbeWhoseReconnectionFailsGoesOnOnTheUnchangedConnection) {
     EXPECT_TRUE(shown[2].starts_with("直销短信处理线程连接直销数据库失败：")) << shown[2];
     // No further reconnection: each later probe fails with its own line.
     EXPECT_TRUE(shown[3].starts_with("直销短信处理线程获取直销接口是否支持银行别名出错：")) << shown[3];
-    EXPECT_EQ(engine::DsSendColumnFragments().HopeDate, ", '' as VC_HOPEDATE ");
+    EXPECT_FALSE(engine::DsSendColumnsKnown());
+    EXPECT_EQ(engine::DsSendColumnFragments().HopeDate, "");
 }
 
 INSTANTIATE_ON_ENGINES(CopyFaults);

@@ -10,6 +10,7 @@
 #include "schema/platform_schema.h"
 #include "shared/operator_right.h"
 #include "support/message_recorder.h"
+#include "support/sqlite_file.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
 
@@ -170,7 +171,7 @@ TEST(OperatorRightWithoutConnection, IsRefusedWithTheFailureShown) {
 TEST(OperatorRightOnSqlite, AReconnectionThatFailsEndsInTheGrantQuerysFailure) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir / "db");
-    RightsWorld world("Provider=SQLite;Data Source=" + (dir / "db" / "platform.db").string());
+    RightsWorld world(testsupport::NewSqliteDatabase(dir / "db" / "platform.db"));
     db::Connection& conn = world.host->Connection();
     conn.Open();
     db::testing::MarkConnectionBroken(conn);
