@@ -101,6 +101,22 @@ TEST_P(CopyFaults, AStopRequestIsNotHeldUpByRetries) {
     EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
 }
 
+// A refusal whose message quotes the row (PostgreSQL's DETAIL) is read for what the
+// database says, not for what the data holds: no reconnection, the next row follows, and
+// the log keeps the whole message.
+TEST_P(CopyFaults, ARefusedRowWhoseDataReadsLikeALostConnectionIsOnlyLogged) {
+    const std::string content = "连接失败，请稍后再试";
+    for (int serial = 1; serial <= 3; ++serial) InsertSource(serial, {{"C_CONTENT", serial == 3 ? "x" : content}});
+    cs().Execute(std::string("create unique index ux_content on ") + kSendTable + " (C_CONTENT)");
+    EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 3}));
+    EXPECT_TRUE(ShownLines().empty());
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 1u) << ::testing::PrintToString(file);
+    EXPECT_TRUE(file[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是ORA-00001")) << file[0];
+    if (OnPostgres()) EXPECT_NE(file[0].find("DETAIL: Key (c_content)=(" + content + ")"), std::string::npos) << file[0];
+}
+
 // The insert was stored but its answer was lost: the existence test keeps it from being stored twice.
 TEST_P(CopyFaults, AnInsertThatReachedTheTableIsNotCopiedTwice) {
     if (OnPostgres()) GTEST_SKIP() << "a terminated backend rolls its insert back";
