@@ -76,14 +76,18 @@ inline std::string WithDatabase(const std::string& connectionString, const std::
 }
 
 // A database of its own on the server, made for one test and dropped after it, holding
-// what the SQLite driver gives every session (the engine's compatibility functions).
+// what the SQLite driver gives every session (the engine's compatibility functions), or
+// nothing at all, as a database an administrator has just made.
 class PostgresTestDatabase : public TestDatabase {
 public:
-    PostgresTestDatabase() : admin_(PostgresServer()) {
+    enum class Contents { CompatibilityFunctions, Nothing };
+
+    explicit PostgresTestDatabase(Contents contents = Contents::CompatibilityFunctions) : admin_(PostgresServer()) {
         static std::atomic<int> counter{0};
         name_ = "velto_t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
         admin_.Execute("create database " + name_ + " strategy = file_copy");
         connectionString_ = WithDatabase(PostgresServer(), name_);
+        if (contents == Contents::Nothing) return;
         db::Connection conn(connectionString_);
         for (const std::string& statement : conn.dialect().CompatibilityStatements()) conn.Execute(statement);
     }
