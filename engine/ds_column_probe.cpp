@@ -78,15 +78,20 @@ bool ReconnectDsDatabase(TServiceLog* log, db::Connection& dsConnection) {
     return ReconnectWithLines(log, dsConnection, "直销数据库", true);
 }
 
-}  // namespace
+bool Known(const Probe& probe) {
+    for (const Column& column : probe.columns)
+        if ((fragments.*column.fragment).empty()) return false;
+    return true;
+}
 
-const DsSendFragments& DsSendColumnFragments() { return fragments; }
+enum class Run { Every, UnknownUntilAFailure };
 
-void CheckDsSendColumns(THostContext* host, db::Connection& dsConnection) {
+void AskDsSendColumns(THostContext* host, db::Connection& dsConnection, Run run) {
     TServiceLog* log = host ? host->ServiceLog : nullptr;
     db::Query query(&dsConnection);
     bool firstProbe = true;
     for (const Probe& probe : Probes()) {
+        if (run == Run::UnknownUntilAFailure && Known(probe)) continue;
         size_t answered = 0;
         std::string statement;
         try {
@@ -99,8 +104,8 @@ void CheckDsSendColumns(THostContext* host, db::Connection& dsConnection) {
                 ++answered;
             }
         } catch (const std::exception& e) {
-            for (size_t i = answered; i < probe.columns.size(); ++i)
-                fragments.*probe.columns[i].fragment = probe.columns[i].absent;
+            // Unknown, not absent: the question had no answer.
+            for (size_t i = answered; i < probe.columns.size(); ++i) (fragments.*probe.columns[i].fragment).clear();
             if (TDBErrorType::IsConnectionLost(e.what())) {
                 servicelog::LogAlert(log, kLostLine + std::string(e.what()));
                 if (firstProbe) ReconnectDsDatabase(log, dsConnection);
@@ -108,11 +113,30 @@ void CheckDsSendColumns(THostContext* host, db::Connection& dsConnection) {
                 servicelog::LogAlert(log, probe.errorLine + std::string(e.what()));
                 servicelog::LogToFile(log, statement);
             }
+            if (run == Run::UnknownUntilAFailure) break;
         }
         firstProbe = false;
     }
     query.Close();
     query.Detach();
+}
+
+}  // namespace
+
+const DsSendFragments& DsSendColumnFragments() { return fragments; }
+
+bool DsSendColumnsKnown() {
+    for (const Probe& probe : Probes())
+        if (!Known(probe)) return false;
+    return true;
+}
+
+void CheckDsSendColumns(THostContext* host, db::Connection& dsConnection) {
+    AskDsSendColumns(host, dsConnection, Run::Every);
+}
+
+void RetryDsSendColumns(THostContext* host, db::Connection& dsConnection) {
+    AskDsSendColumns(host, dsConnection, Run::UnknownUntilAFailure);
 }
 
 }  // namespace engine

@@ -202,6 +202,7 @@ public:
 
     // TSMSSEND: the rows above DsDataMaxSerialNo that the local table does not hold yet.
     bool AddNewSendRows() {
+        if (!DsSendColumnsKnown()) return false;
         const std::string sourceSql = SendSourceSql(LastSerialTaken(csConn_));
         if (!ReadSource(sourceSql, [&](const std::string& message) {
                 if (TDBErrorType::IsConnectionLost(message)) {

@@ -19,9 +19,10 @@ namespace engine {
 // False when the local table cannot be emptied, the source cannot be read, a reconnection
 // fails or a stop request cuts a retry short; true once the rows have been tried (a failed
 // row is logged and skipped; after a lost connection it is tried again, three times at most).
-// For TSMSSEND, CheckDsSendColumns must have run: its fragments complete the source
-// statement. An error of the DsDataMaxSerialNo read or conversion or of an existence test
-// raises db::DbError.
+// For TSMSSEND, the probe's fragments complete the source statement: while one of them is
+// unknown (CheckDsSendColumns has not run or a question failed) nothing is read or
+// written and the result is false. An error of the DsDataMaxSerialNo read or conversion
+// or of an existence test raises db::DbError.
 bool ImportDsTable(THostContext* Host, db::Connection& DsConn, const std::string& TableName, db::Connection& CsConn,
                    const std::string& LocalTable, bool WholeDictionary, bool ReportErrors,
                    const std::function<bool()>& StopRequested = {});

@@ -171,9 +171,12 @@ void TVeltoCreateThread::Work(std::unique_ptr<db::Query>& startupQuery) {
 }
 
 void TVeltoCreateThread::Pass(const std::string& interfaceTable) {
-    if (!interfaceTable.empty())
+    if (!interfaceTable.empty()) {
+        // A question the start-up could not ask is asked again before every copy.
+        if (!DsSendColumnsKnown()) RetryDsSendColumns(Host, *DsConnection);
         ImportDsTable(Host, *DsConnection, "TSMSSEND", *KfConnection, interfaceTable, false, true,
                       [this] { return Terminated(); });
+    }
 
     using db::ParamDirection;
     using db::ParamType;

@@ -27,9 +27,10 @@ Commands:
                 SQLite file of that name is replaced; a PostgreSQL database must
                 be empty)
   create-ds-demo
-                create a new direct-sales database with demo records in the host
-                folder (directsales.db) and map the SMS interface table to it in
-                database mode (on a platform database made by create-demo)
+                create a new direct-sales database with demo records (--ds-db;
+                directsales.db in the host folder by default) and map the SMS
+                interface table to it in database mode (on a platform database
+                made by create-demo)
   version       print the library's version (GetVeltoVersion)
   check         check the platform package version (CheckDsPkgVersion)
   gui           open the main window: log lines, engine counters, library windows
@@ -50,6 +51,9 @@ Options:
   --library <file>       libvelto.so to load (default: beside the host, or VELTO_LIBRARY)
   --seconds <n>          run: stop after n seconds (default: at Ctrl-C)
   --interval <n>         run: seconds between passes (default: 5)
+  --ds-db <database>     create-ds-demo: the direct-sales database, as --db takes
+                         it (an SQLite file is replaced; a PostgreSQL database
+                         must be empty); default: directsales.db in the host folder
   --ds-rows <n>          create-ds-demo: number of direct-sales records (default: 200)
   --picture <file>       gui: save the main window as PNG and exit (offscreen
                          when there is no display)
@@ -61,6 +65,7 @@ struct Arguments {
     std::string command;
     std::string picture;
     RunOptions run;
+    std::string dsDatabase;
     std::string dsRows;
 };
 
@@ -73,6 +78,7 @@ bool Parse(int argc, char** argv, Arguments& args) {
                                                  {"--picture", &args.picture},
                                                  {"--seconds", &args.run.seconds},
                                                  {"--interval", &args.run.interval},
+                                                 {"--ds-db", &args.dsDatabase},
                                                  {"--ds-rows", &args.dsRows}};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -95,6 +101,7 @@ bool Parse(int argc, char** argv, Arguments& args) {
 
 int CreateDemo(HostSession& session) {
     session.RemoveEmbeddedDatabase();
+    session.Connection().OpenOrCreate();
     schema::CreatePlatformDatabase(session.Connection(), true);
     std::printf("platform database created: %s\n", HostSession::Displayable(session.Connection().ConnectionString()).c_str());
     if (std::string written = InstallMissingFiles(ui::HostFolder()); !written.empty())
@@ -132,7 +139,7 @@ int main(int argc, char** argv) {
         schema::RegisterPackages();
         HostSession session(args.host);
         if (args.command == "create-demo") return CreateDemo(session);
-        if (args.command == "create-ds-demo") return CreateDsDemo(session, args.dsRows);
+        if (args.command == "create-ds-demo") return CreateDsDemo(session, args.dsDatabase, args.dsRows);
         VeltoLibrary library(args.library);
         if (args.command == "version") return Version(library);
         session.Connection().Open();

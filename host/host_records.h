@@ -38,5 +38,5 @@ private:
     TServiceLog log_;
     TRightContext rightContext_;
     TPipeSwitches pipeSwitches_;
-    THostContext context_;
+    THostContext context_{};
 };

@@ -32,10 +32,9 @@ std::string PrepareHostFolder(const HostOptions& options) {
 
 }  // namespace
 
-std::string HostSession::ToConnectionString(const std::string& database, const std::string& hostFolder) {
+std::string HostSession::ToConnectionString(const std::string& database, const std::filesystem::path& defaultFile) {
     if (database.find('=') != std::string::npos) return database;
-    std::string file = database.empty() ? (std::filesystem::path(hostFolder) / "platform.db").string() : database;
-    return "Provider=SQLite;Data Source=" + file;
+    return "Provider=SQLite;Data Source=" + (database.empty() ? defaultFile.string() : database);
 }
 
 std::string HostSession::Displayable(const std::string& connectionString) {
@@ -46,16 +45,21 @@ std::string HostSession::Displayable(const std::string& connectionString) {
     return shown;
 }
 
-void HostSession::RemoveEmbeddedDatabase() {
-    const db::ConnectionString parsed(Connection().ConnectionString());
+void HostSession::RemoveEmbeddedFile(const std::string& connectionString) {
+    const db::ConnectionString parsed(connectionString);
     if (!db::EqualsIgnoreCase(parsed.Get("Provider"), "SQLite")) return;
-    Connection().Close();
     const std::string file = parsed.Get("Data Source");
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
 }
 
+void HostSession::RemoveEmbeddedDatabase() {
+    Connection().Close();
+    RemoveEmbeddedFile(Connection().ConnectionString());
+}
+
 HostSession::HostSession(const HostOptions& options)
-    : HostRecords(ToConnectionString(options.database, PrepareHostFolder(options)), options.operatorCode) {
+    : HostRecords(ToConnectionString(options.database, std::filesystem::path(PrepareHostFolder(options)) / "platform.db"),
+                  options.operatorCode) {
     std::string folder = ui::HostFolder();
     OpenLogFile(options.logFolder.empty() ? (std::filesystem::path(folder) / "log").string() : options.logFolder);
 }

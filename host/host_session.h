@@ -2,6 +2,7 @@
 // file and display queue, the operator, the skin list, and the context that points to them.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "host/host_records.h"
@@ -20,13 +21,15 @@ public:
     ~HostSession();
 
     // A path or a connection string (SQLite or PostgreSQL) as the connection string the
-    // layer takes.
-    static std::string ToConnectionString(const std::string& database, const std::string& hostFolder);
+    // layer takes; an empty one names the default file.
+    static std::string ToConnectionString(const std::string& database, const std::filesystem::path& defaultFile);
     // The connection string as it may be shown or logged: the password masked.
     static std::string Displayable(const std::string& connectionString);
 
-    // Makes room for a new platform database: an embedded file is removed with its
-    // journal; a server database is used as it is and must be empty.
+    // Makes room for a new database of the connection string: an embedded file is removed
+    // with its journal; a server database is used as it is and must be empty.
+    static void RemoveEmbeddedFile(const std::string& connectionString);
+    // The same for the platform database, its connection closed first.
     void RemoveEmbeddedDatabase();
 
 private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/ascii_case.h"
+#include "db/db_error.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ constexpr std::string_view kConnectionLostMarkers[] = {
 }  // namespace
 
 bool TDBErrorType::IsConnectionLost(std::string_view message) {
-    const std::string upper = db::ToUpperAscii(message);
+    // A detail may quote the data of the statement, which proves nothing of the connection.
+    const std::string upper = db::ToUpperAscii(db::WithoutDetail(message));
     for (std::string_view marker : kConnectionLostMarkers)
         if (upper.find(marker) != std::string::npos) return true;
     return false;

@@ -8,6 +8,7 @@ public:
     TDBErrorType() = delete;
 
     // Whether the message says that the connection to the database was lost: it holds one
-    // of the Oracle, MySQL or Chinese driver texts of a broken session. Never fails.
+    // of the Oracle, MySQL or Chinese driver texts of a broken session. The database's
+    // detail after db::kDetailMark is not read. Never fails.
     static bool IsConnectionLost(std::string_view message);
 };

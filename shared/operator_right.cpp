@@ -17,18 +17,19 @@ constexpr char kCaption[] = "系统提示";
 constexpr char kProbe[] = "select 1 from dual";
 
 // Personal grants name the operator's l_userid in L_GROUPID, group grants one of the
-// operator's groups; duplicates are kept, so a right held both ways gives two rows.
+// operator's groups; duplicates are kept, so a right held both ways gives two rows. Two
+// operators of one code make the query fail on every engine (single_row).
 constexpr char kGrantSql[] =
     "select r.c_rightname from cvi_right r, cvi_groupright g "
     "where r.c_rightcode = g.c_rightcode and r.c_rightcode = :rightcode1 "
     "and r.c_sysname = :sysname1 and r.c_class = :class1 and g.C_FLAG = :personal "
-    "and g.L_GROUPID = (select u.l_userid from cvi_user u where u.c_usercode = :usercode1) "
+    "and g.L_GROUPID = (select single_row(u.l_userid) from cvi_user u where u.c_usercode = :usercode1) "
     "union all "
     "select r.c_rightname from cvi_right r, cvi_groupright g "
     "where r.c_rightcode = g.c_rightcode and r.c_rightcode = :rightcode2 "
     "and r.c_sysname = :sysname2 and r.c_class = :class2 and g.C_FLAG = :group "
     "and g.L_GROUPID in (select ug.l_groupid from cvi_usergroup ug where ug.l_userid = "
-    "(select u.l_userid from cvi_user u where u.c_usercode = :usercode2))";
+    "(select single_row(u.l_userid) from cvi_user u where u.c_usercode = :usercode2))";
 
 constexpr char kNameSql[] =
     "select c_rightname from cvi_right where c_rightcode = :rightcode and c_sysname = :sysname and c_class = :class";

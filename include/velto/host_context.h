@@ -1,8 +1,14 @@
-// Records the host owns and passes to the library. The library reads them and never
-// creates, replaces or frees them. Members keep the host's documented order.
+/* Records the host owns and passes to the library. The library reads them and never
+   creates, replaces or frees them. Members keep the host's documented order.
+
+   THostContext itself is a plain record of pointers that C and C++ lay out alike; the
+   records it points to are C++ ones, so a host written in C gets them from C++ code of
+   its own or passes null where an export allows it. */
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
+
+#ifdef __cplusplus
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -70,13 +76,16 @@ struct TPipeSwitches {
     std::string Interface2Channels;
 };
 
-struct THostContext {
-    void* Reserved0 = nullptr;
-    void* Reserved1 = nullptr;
-    TOperatorInfo* OperatorInfo = nullptr;
-    TdmCall* DataModule = nullptr;
-    TServiceLog* ServiceLog = nullptr;
-    TRightContext* RightContext = nullptr;
-    void* Reserved6 = nullptr;
-    TPipeSwitches* PipeSwitches = nullptr;
-};
+#endif /* __cplusplus */
+
+/* Zeroed before it is filled: THostContext context{} (C++), = {0} (C). */
+typedef struct THostContext {
+    void* Reserved0;
+    void* Reserved1;
+    struct TOperatorInfo* OperatorInfo;
+    struct TdmCall* DataModule;
+    struct TServiceLog* ServiceLog;
+    struct TRightContext* RightContext;
+    void* Reserved6;
+    struct TPipeSwitches* PipeSwitches;
+} THostContext;

@@ -29,9 +29,13 @@ void Connection::SetConnectionString(std::string connectionString) {
     connectionString_ = std::move(connectionString);
 }
 
-void Connection::Open() {
+void Connection::Open() { Open(OpenMode::Existing); }
+
+void Connection::OpenOrCreate() { Open(OpenMode::CreateMissing); }
+
+void Connection::Open(OpenMode mode) {
     if (driver_) return;
-    driver_ = OpenDriver(ConnectionString());
+    driver_ = OpenDriver(ConnectionString(), mode);
     generation_ = ++lastGeneration;
 }
 

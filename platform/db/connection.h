@@ -29,6 +29,9 @@ struct Param {
 };
 using Params = std::vector<Param>;
 
+// Whether opening may make the database: only an SQLite file is ever made.
+enum class OpenMode { Existing, CreateMissing };
+
 class DB_API Connection {
 public:
     explicit Connection(std::string connectionString = {});
@@ -41,8 +44,12 @@ public:
     // Only while closed; raises DbError on an open connection.
     void SetConnectionString(std::string connectionString);
 
-    // Raises DbError with the engine's message; a string naming no known provider fails.
+    // Raises DbError with the engine's message; a string naming no known provider fails,
+    // and so does one naming an SQLite file that does not exist.
     void Open();
+    // Open, making the SQLite file when it does not exist yet: for the commands and
+    // fixtures that create a database. A server database must exist already.
+    void OpenOrCreate();
     void Close();
     bool Connected() const;
 
@@ -86,6 +93,7 @@ public:
 
 private:
     enum class TransactionState { None, Open, Failed };
+    void Open(OpenMode mode);
     [[noreturn]] static void ThrowRolledBack();
 
     mutable std::mutex stringLock_;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "db_api.h"
 
@@ -14,5 +15,14 @@ class DB_API DbError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The database's detail of an error (PostgreSQL's DETAIL) follows its message after this
+// mark. The detail may quote the statement's data (the failing row, a duplicate key), so
+// what a message says is read before the mark; the log keeps the whole text.
+inline constexpr std::string_view kDetailMark = " DETAIL: ";
+
+inline std::string_view WithoutDetail(std::string_view message) {
+    return message.substr(0, message.find(kDetailMark));
+}
 
 }  // namespace db

@@ -12,7 +12,7 @@ namespace {
 
 struct Provider {
     const char* name;
-    std::unique_ptr<Driver> (*open)(const ConnectionString&);
+    std::unique_ptr<Driver> (*open)(const ConnectionString&, OpenMode);
 };
 
 const Provider kProviders[] = {
@@ -28,14 +28,14 @@ std::string KnownProviders() {
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenDriver(const std::string& connectionString) {
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString, OpenMode mode) {
     ConnectionString parsed(connectionString);
     const std::string name = parsed.Get("Provider");
     if (name.empty())
         throw DbError("Provider cannot be found: the connection string names no provider (known: " +
                       KnownProviders() + ")");
     for (const Provider& provider : kProviders)
-        if (EqualsIgnoreCase(provider.name, name)) return provider.open(parsed);
+        if (EqualsIgnoreCase(provider.name, name)) return provider.open(parsed, mode);
     throw DbError("Provider cannot be found: '" + name + "' is no known provider (known: " +
                   KnownProviders() + ")");
 }

@@ -10,6 +10,6 @@ namespace db {
 
 // Opens a session of the provider the connection string names; a string naming no
 // known provider raises DbError.
-std::unique_ptr<Driver> OpenDriver(const std::string& connectionString);
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString, OpenMode mode);
 
 }  // namespace db

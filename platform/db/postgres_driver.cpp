@@ -314,7 +314,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenPostgresDriver(const ConnectionString& connectionString) {
+std::unique_ptr<Driver> OpenPostgresDriver(const ConnectionString& connectionString, OpenMode) {
     return std::make_unique<PostgresDriver>(ToPostgresConnectParams(connectionString));
 }
 

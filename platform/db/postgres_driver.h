@@ -12,6 +12,7 @@
 
 namespace db {
 
-std::unique_ptr<Driver> OpenPostgresDriver(const ConnectionString& connectionString);
+// The database must exist on the server: mode makes no database.
+std::unique_ptr<Driver> OpenPostgresDriver(const ConnectionString& connectionString, OpenMode mode);
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #include "postgres_functions.h"
 
+#include "db/scalar_subquery.h"
+
 namespace db {
 
 namespace {
@@ -127,6 +129,21 @@ std::vector<std::string> DecodeStatements() {
     return statements;
 }
 
+// single_row (scalar_subquery.h): the rows seen are kept in an array, so that a null in
+// the first row still counts as a row.
+std::vector<std::string> SingleRowStatements() {
+    return {
+        std::string("create or replace function single_row_step(p_rows anyarray, p_value anyelement) returns anyarray "
+                    "language plpgsql immutable as $$ begin if cardinality(p_rows) > 0 then raise exception using "
+                    "errcode = 'cardinality_violation', message = '") +
+            kMoreThanOneRow + "'; end if; return array_append(p_rows, p_value); end $$",
+        "create or replace function single_row_final(p_rows anyarray) returns anyelement "
+        "language sql immutable as $$ select $1[1] $$",
+        "create or replace aggregate single_row(anyelement) (sfunc = single_row_step, stype = anyarray, "
+        "finalfunc = single_row_final, initcond = '{}')",
+    };
+}
+
 struct TextNumberComparison {
     const char* op;
     const char* function;
@@ -150,6 +167,7 @@ std::vector<std::string> PostgresCompatibilityStatements() {
     statements.emplace_back(kLengthb);
     statements.emplace_back(kLengthOfNumber);
     for (std::string& statement : DecodeStatements()) statements.push_back(std::move(statement));
+    for (std::string& statement : SingleRowStatements()) statements.push_back(std::move(statement));
     for (const TextNumberComparison& c : kComparisons) {
         statements.push_back(std::string("create or replace function ") + c.function + "(" + c.left + ", " + c.right +
                              ") returns boolean language sql immutable as $$ select " + c.body + " $$");

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -167,14 +168,18 @@ private:
 
 class SqliteDriver : public Driver {
 public:
-    explicit SqliteDriver(const std::string& file) : session_(std::make_shared<Session>()) {
+    SqliteDriver(const std::string& file, OpenMode mode) : session_(std::make_shared<Session>()) {
         // Full mutex: a connection made in one thread may be used in another later.
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX |
+                          (mode == OpenMode::CreateMissing ? SQLITE_OPEN_CREATE : 0);
         int code = sqlite3_open_v2(file.c_str(), &session_->handle, flags, nullptr);
         if (code != SQLITE_OK) {
             std::string message = session_->handle ? sqlite3_errmsg(session_->handle) : sqlite3_errstr(code);
             sqlite3_close_v2(session_->handle);
             session_->handle = nullptr;
+            std::error_code ignored;
+            if ((code & 0xff) == SQLITE_CANTOPEN && !std::filesystem::exists(file, ignored))
+                throw DbError(message + ": " + file + ": file not found");
             throw DbError(message + ": " + file);
         }
         try {
@@ -221,10 +226,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenSqliteDriver(const ConnectionString& connectionString) {
+std::unique_ptr<Driver> OpenSqliteDriver(const ConnectionString& connectionString, OpenMode mode) {
     const std::string file = connectionString.Get("Data Source");
     if (file.empty()) throw DbError("The connection string names no Data Source");
-    return std::make_unique<SqliteDriver>(file);
+    return std::make_unique<SqliteDriver>(file, mode);
 }
 
 }  // namespace db

@@ -1,5 +1,6 @@
 // The embedded engine: "Provider=SQLite;Data Source=<file>" over the sqlite3 library.
-// The file is made when it does not exist yet; it runs with a write-ahead journal and
+// A file that does not exist is made only when the mode asks for it; otherwise opening
+// fails with "<file>: file not found". The database runs with a write-ahead journal and
 // waits up to 10 s for a lock another connection holds.
 #pragma once
 
@@ -10,6 +11,6 @@
 
 namespace db {
 
-std::unique_ptr<Driver> OpenSqliteDriver(const ConnectionString& connectionString);
+std::unique_ptr<Driver> OpenSqliteDriver(const ConnectionString& connectionString, OpenMode mode);
 
 }  // namespace db

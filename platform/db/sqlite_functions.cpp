@@ -7,6 +7,7 @@
 
 #include "db/db_error.h"
 #include "db/gbk_length.h"
+#include "db/scalar_subquery.h"
 
 namespace db {
 
@@ -83,6 +84,29 @@ void Decode(sqlite3_context* context, int count, sqlite3_value** args) {
     sqlite3_result_null(context);
 }
 
+// single_row(value): the value of the one row it is given, null for none, an error for a
+// second row, as a scalar subquery is on the other engines; SQLite's own takes the first row.
+struct SingleRow {
+    sqlite3_value* first;
+    bool seen;
+};
+
+void SingleRowStep(sqlite3_context* context, int, sqlite3_value** args) {
+    auto* state = static_cast<SingleRow*>(sqlite3_aggregate_context(context, sizeof(SingleRow)));
+    if (!state) return sqlite3_result_error_nomem(context);
+    if (state->seen) return sqlite3_result_error(context, kMoreThanOneRow, -1);
+    state->seen = true;
+    state->first = sqlite3_value_dup(args[0]);
+}
+
+// Also called when a step failed, so the kept value is always freed.
+void SingleRowFinal(sqlite3_context* context) {
+    auto* state = static_cast<SingleRow*>(sqlite3_aggregate_context(context, 0));
+    if (!state || !state->first) return sqlite3_result_null(context);
+    sqlite3_result_value(context, state->first);
+    sqlite3_value_free(state->first);
+}
+
 void Register(sqlite3* handle, const char* name, int argumentCount,
               void (*function)(sqlite3_context*, int, sqlite3_value**)) {
     int code = sqlite3_create_function(handle, name, argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
@@ -97,6 +121,9 @@ void RegisterSqlFunctions(sqlite3* handle) {
     for (int count = 2; count <= 4; ++count) Register(handle, "instr", count, Instr);
     Register(handle, "lengthb", 1, Lengthb);
     Register(handle, "decode", -1, Decode);
+    int code = sqlite3_create_function(handle, "single_row", 1, SQLITE_UTF8, nullptr, nullptr, SingleRowStep,
+                                       SingleRowFinal);
+    if (code != SQLITE_OK) throw DbError(std::string("Cannot register the SQL function single_row: ") + sqlite3_errmsg(handle));
 }
 
 }  // namespace db

@@ -33,6 +33,8 @@ const std::vector<std::string> kAbsent = {
     ", '0.00' as f_repaycapital, '0.00' as f_payrealbalance, '' as c_systartdate, '' as c_syenddate, '0.00' as f_interest ",
     ", '' as VC_HOPEDATE "};
 
+const std::vector<std::string> kUnknown(11, "");
+
 // Present where `present` says so, in the order of Fragments().
 std::vector<std::string> Expected(const std::vector<bool>& present) {
     std::vector<std::string> expected;
@@ -91,14 +93,18 @@ TEST_P(ColumnProbe, DictionaryNamesInUpperCaseSaveThoseRegisteredInLowerCase) {
             << c.condition;
 }
 
-TEST_P(ColumnProbe, AFailedQuestionGivesTheAbsentFormAndItsLines) {
+// A question without an answer says nothing of the column: its fragment is unknown, not
+// absent, also where an earlier run had found the column.
+TEST_P(ColumnProbe, AFailedQuestionLeavesItsFragmentsUnknownAndWritesItsLines) {
     schema::CreateDirectSalesDatabase(ds());
     engine::CheckDsSendColumns(context(), ds());
     ASSERT_EQ(Fragments(), kPresent);
+    ASSERT_TRUE(engine::DsSendColumnsKnown());
     ds().Execute("drop view col");
     FileLines();
     engine::CheckDsSendColumns(context(), ds());
-    EXPECT_EQ(Fragments(), kAbsent);
+    EXPECT_EQ(Fragments(), kUnknown);
+    EXPECT_FALSE(engine::DsSendColumnsKnown());
     const std::vector<std::string> shown = ShownLines();
     ASSERT_EQ(shown.size(), 10u);   // probe 3 writes one line for its two questions
     EXPECT_EQ(shown[0].rfind("直销短信处理线程获取直销接口是否支持银行编号出错：", 0), 0u) << shown[0];
@@ -127,8 +133,52 @@ TEST_P(ColumnProbe, ALostConnectionAtTheFirstProbeReconnects) {
     EXPECT_EQ(shown[0].rfind("直销短信处理线程同直销数据库连接断开：ORA-03114", 0), 0u) << shown[0];
     EXPECT_EQ(shown[1], "直销短信处理线程开始重连直销数据库...");
     EXPECT_EQ(shown[2], "直销短信处理线程连接直销数据库成功！");
-    // The first probe's column counts as absent; the later probes ran on the connection brought back.
-    EXPECT_EQ(Fragments(), Expected({true, false, true, true, true, true, true, true, true, true, true}));
+    // The first probe's column is unknown; the later probes ran on the connection brought back.
+    std::vector<std::string> expected = kPresent;
+    expected[1].clear();
+    EXPECT_EQ(Fragments(), expected);
+}
+
+// Asked again, only the unknown questions run, and the first that fails ends the try.
+TEST_P(ColumnProbe, ARetryAsksOnlyTheUnknownQuestionsAndStopsAtTheFirstFailure) {
+    const auto useDatabase = [&](bool withTables) {
+        dsConnection.reset();
+        dsDatabase = GetParam().createDatabase();
+        dsConnection = std::make_unique<db::Connection>(dsDatabase->ConnectionString());
+        if (withTables) schema::CreateDirectSalesDatabase(ds());
+    };
+    const std::string noCol = "直销短信处理线程获取直销接口是否支持银行编号出错：ORA-00942";
+
+    useDatabase(false);   // no col to ask
+    engine::CheckDsSendColumns(context(), ds());
+    EXPECT_EQ(Fragments(), kUnknown);
+    EXPECT_EQ(ShownLines().size(), 10u);
+    engine::RetryDsSendColumns(context(), ds());
+    std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with(noCol)) << shown[0];
+
+    useDatabase(true);   // the first question loses its connection, the others are answered
+    ds().Open();
+    db::testing::MarkConnectionBroken(ds());
+    engine::CheckDsSendColumns(context(), ds());
+    ShownLines();
+    std::vector<std::string> expected = kPresent;
+    expected[1].clear();
+    ASSERT_EQ(Fragments(), expected);
+
+    useDatabase(false);   // only the unknown question is asked: the others keep their answers
+    engine::RetryDsSendColumns(context(), ds());
+    shown = ShownLines();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with(noCol)) << shown[0];
+    EXPECT_EQ(Fragments(), expected);
+
+    useDatabase(true);
+    engine::RetryDsSendColumns(context(), ds());
+    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_EQ(Fragments(), kPresent);
+    EXPECT_TRUE(engine::DsSendColumnsKnown());
 }
 
 INSTANTIATE_ON_ENGINES(ColumnProbe);

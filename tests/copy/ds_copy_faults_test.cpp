@@ -14,6 +14,7 @@
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
+#include "support/sqlite_file.h"
 
 namespace copytest {
 namespace {
@@ -100,6 +101,22 @@ TEST_P(CopyFaults, AStopRequestIsNotHeldUpByRetries) {
     EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
 }
 
+// A refusal whose message quotes the row (PostgreSQL's DETAIL) is read for what the
+// database says, not for what the data holds: no reconnection, the next row follows, and
+// the log keeps the whole message.
+TEST_P(CopyFaults, ARefusedRowWhoseDataReadsLikeALostConnectionIsOnlyLogged) {
+    const std::string content = "连接失败，请稍后再试";
+    for (int serial = 1; serial <= 3; ++serial) InsertSource(serial, {{"C_CONTENT", serial == 3 ? "x" : content}});
+    cs().Execute(std::string("create unique index ux_content on ") + kSendTable + " (C_CONTENT)");
+    EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 3}));
+    EXPECT_TRUE(ShownLines().empty());
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 1u) << ::testing::PrintToString(file);
+    EXPECT_TRUE(file[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是ORA-00001")) << file[0];
+    if (OnPostgres()) EXPECT_NE(file[0].find("DETAIL: Key (c_content)=(" + content + ")"), std::string::npos) << file[0];
+}
+
 // The insert was stored but its answer was lost: the existence test keeps it from being stored twice.
 TEST_P(CopyFaults, AnInsertThatReachedTheTableIsNotCopiedTwice) {
     if (OnPostgres()) GTEST_SKIP() << "a terminated backend rolls its insert back";
@@ -119,7 +136,7 @@ TEST_P(CopyFaults, AFailedReconnectionEndsTheCopy) {
     // A platform database in a folder that goes away while the connection is open.
     const std::filesystem::path folder = temp / "platform";
     std::filesystem::create_directories(folder);
-    UseHost("Provider=SQLite;Data Source=" + (folder / "platform.db").string());
+    UseHost(testsupport::NewSqliteDatabase(folder / "platform.db"));
     schema::CreatePlatformDatabase(cs(), false);
     schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::SmsSend, kSendTable);
     for (int serial = 1; serial <= 3; ++serial) InsertSource(serial);
@@ -145,14 +162,14 @@ TEST_P(CopyFaults, ATerminatedProbeConnectionIsBroughtBack) {
     EXPECT_EQ(shown[1], "直销短信处理线程开始重连直销数据库...");
     EXPECT_EQ(shown[2], "直销短信处理线程连接直销数据库成功！");
     EXPECT_EQ(engine::DsSendColumnFragments().DicBankName, ", vc_dicbankname ");
-    EXPECT_EQ(engine::DsSendColumnFragments().BankNo, ", '' as c_bankno ");
+    EXPECT_EQ(engine::DsSendColumnFragments().BankNo, "");   // unknown until asked again
 }
 
 TEST_P(CopyFaults, AProbeWhoseReconnectionFailsGoesOnOnTheUnchangedConnection) {
     if (OnPostgres()) GTEST_SKIP() << "needs a direct-sales database that can be made unreachable";
     const std::filesystem::path folder = temp / "ds";
     std::filesystem::create_directories(folder);
-    dsConnection = std::make_unique<db::Connection>("Provider=SQLite;Data Source=" + (folder / "ds.db").string());
+    dsConnection = std::make_unique<db::Connection>(testsupport::NewSqliteDatabase(folder / "ds.db"));
     schema::CreateDirectSalesDatabase(ds());
     db::testing::MarkConnectionBroken(ds());
     std::filesystem::remove_all(folder);
@@ -165,7 +182,8 @@ TEST_P(CopyFaults, AProbeWhoseReconnectionFailsGoesOnOnTheUnchangedConnection) {
     EXPECT_TRUE(shown[2].starts_with("直销短信处理线程连接直销数据库失败：")) << shown[2];
     // No further reconnection: each later probe fails with its own line.
     EXPECT_TRUE(shown[3].starts_with("直销短信处理线程获取直销接口是否支持银行别名出错：")) << shown[3];
-    EXPECT_EQ(engine::DsSendColumnFragments().HopeDate, ", '' as VC_HOPEDATE ");
+    EXPECT_FALSE(engine::DsSendColumnsKnown());
+    EXPECT_EQ(engine::DsSendColumnFragments().HopeDate, "");
 }
 
 INSTANTIATE_ON_ENGINES(CopyFaults);

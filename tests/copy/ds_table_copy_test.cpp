@@ -56,6 +56,25 @@ TEST_P(TableCopy, AnyOtherTableCopiesNothingAndAnInvalidLocalNameRunsNoStatement
         }
 }
 
+// A question of the probe without an answer: the copy would store the record without
+// that column's data, so it reads and writes nothing until the probe knows every column.
+TEST_P(TableCopy, NothingIsCopiedWhileAColumnOfTheSourceIsUnknown) {
+    InsertSource(1);
+    ds().Open();
+    db::testing::MarkConnectionBroken(ds());
+    engine::CheckDsSendColumns(context(), ds());   // probe 1 loses its connection and reconnects
+    ASSERT_FALSE(engine::DsSendColumnsKnown());
+    ShownLines();
+    FileLines();
+    EXPECT_FALSE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Count(kSendTable), 0);
+    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_TRUE(FileLines().empty());
+    engine::RetryDsSendColumns(context(), ds());
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), std::vector<int64_t>{1});
+}
+
 TEST_P(TableCopy, DictionaryIsFilteredUnlessWholeAndRefilled) {
     schema::InsertDirectSalesDemoData(ds(), 0);
     const int64_t all = ds().Select("select count(*) from tdictionary").Row(0)[0].AsInteger();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "db/connection.h"
@@ -148,5 +150,44 @@ TEST_P(ConnectionTest, OnlyAnOpenConnectionCanBeBroken) {
 }
 
 INSTANTIATE_ON_ENGINES(ConnectionTest);
+
+// Only the create option makes an SQLite file: a string naming a file that is not there
+// fails at once, and says so, instead of opening an empty database.
+TEST(SqliteFile, AMissingFileFailsToOpenUnlessMadeOnPurpose) {
+    testsupport::TempDir dir;
+    for (const std::filesystem::path& file : {dir / "platform.db", dir / "no" / "folder" / "platform.db"}) {
+        SCOPED_TRACE(file.string());
+        db::Connection conn("Provider=SQLite;Data Source=" + file.string());
+        for (const std::function<void()>& open :
+             std::initializer_list<std::function<void()>>{[&] { conn.Open(); }, [&] { conn.Select("select 1"); }}) {
+            const std::string message = ErrorOf(open);
+            EXPECT_TRUE(message.ends_with(file.string() + ": file not found")) << message;
+            EXPECT_FALSE(conn.Connected());
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
+    // Made through the create option; a folder is never made.
+    db::Connection inMissingFolder("Provider=SQLite;Data Source=" + (dir / "no" / "platform.db").string());
+    EXPECT_NE(ErrorOf([&] { inMissingFolder.OpenOrCreate(); }).find("file not found"), std::string::npos);
+    db::Connection made("Provider=SQLite;Data Source=" + (dir / "platform.db").string());
+    made.OpenOrCreate();
+    made.Execute("create table t (n integer)");
+    made.Execute("insert into t values (7)");
+    made.Close();
+    made.OpenOrCreate();   // an existing file is opened as it is
+    EXPECT_EQ(made.Select("select n from t").Row(0)[0].AsInteger(), 7);
+    db::Connection reopened(made.ConnectionString());
+    EXPECT_EQ(reopened.Select("select n from t").Row(0)[0].AsInteger(), 7);
+}
+
+// A server database is the server's to make: the create option opens only one that exists.
+TEST(PostgresDatabase, IsNeverMadeByTheCreateOption) {
+    if (dbtest::PostgresServer().empty()) GTEST_SKIP() << "no PostgreSQL server given (VELTO_PG_CONN)";
+    db::Connection missing(dbtest::WithDatabase(dbtest::PostgresServer(), "velto_never_made"));
+    EXPECT_NE(ErrorOf([&] { missing.OpenOrCreate(); }).find("does not exist"), std::string::npos);
+    db::Connection existing(dbtest::PostgresServer());
+    existing.OpenOrCreate();
+    EXPECT_TRUE(existing.Connected());
+}
 
 }  // namespace

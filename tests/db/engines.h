@@ -26,6 +26,7 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/dialect.h"
+#include "support/sqlite_file.h"
 #include "support/temp_dir.h"
 
 namespace dbtest {
@@ -35,16 +36,24 @@ class TestDatabase {
 public:
     virtual ~TestDatabase() = default;
     virtual std::string ConnectionString() const = 0;
+    // Out of reach of its connection string (renamed, sessions on it ended) until
+    // BringBack. Connections of the test's own are closed first.
+    virtual void PutAway() = 0;
+    virtual void BringBack() = 0;
 };
 
 class SqliteTestDatabase : public TestDatabase {
 public:
-    std::string ConnectionString() const override {
-        return "Provider=SQLite;Data Source=" + (dir_ / "platform.db").string();
-    }
+    SqliteTestDatabase() : connectionString_(testsupport::NewSqliteDatabase(File())) {}
+    std::string ConnectionString() const override { return connectionString_; }
+    void PutAway() override { std::filesystem::rename(File(), dir_ / "away.db"); }
+    void BringBack() override { std::filesystem::rename(dir_ / "away.db", File()); }
 
 private:
+    std::filesystem::path File() const { return dir_ / "platform.db"; }
+
     testsupport::TempDir dir_;
+    std::string connectionString_;
 };
 
 // The server the test command started, by the connection string of a database on it
@@ -67,14 +76,18 @@ inline std::string WithDatabase(const std::string& connectionString, const std::
 }
 
 // A database of its own on the server, made for one test and dropped after it, holding
-// what the SQLite driver gives every session (the engine's compatibility functions).
+// what the SQLite driver gives every session (the engine's compatibility functions), or
+// nothing at all, as a database an administrator has just made.
 class PostgresTestDatabase : public TestDatabase {
 public:
-    PostgresTestDatabase() : admin_(PostgresServer()) {
+    enum class Contents { CompatibilityFunctions, Nothing };
+
+    explicit PostgresTestDatabase(Contents contents = Contents::CompatibilityFunctions) : admin_(PostgresServer()) {
         static std::atomic<int> counter{0};
         name_ = "velto_t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
         admin_.Execute("create database " + name_ + " strategy = file_copy");
         connectionString_ = WithDatabase(PostgresServer(), name_);
+        if (contents == Contents::Nothing) return;
         db::Connection conn(connectionString_);
         for (const std::string& statement : conn.dialect().CompatibilityStatements()) conn.Execute(statement);
     }
@@ -84,7 +97,7 @@ public:
         // on a new session; what still fails is left to the test command's clean-up.
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                admin_.Execute("drop database if exists " + name_ + " with (force)");
+                admin_.Execute("drop database if exists " + CurrentName() + " with (force)");
                 return;
             } catch (const db::DbError&) {
                 admin_.Close();
@@ -93,12 +106,23 @@ public:
     }
 
     std::string ConnectionString() const override { return connectionString_; }
+    void PutAway() override { Rename(name_, name_ + "_away"); }
+    void BringBack() override { Rename(name_ + "_away", name_); }
     const std::string& Name() const { return name_; }
 
 private:
+    std::string CurrentName() const { return away_ ? name_ + "_away" : name_; }
+    void Rename(const std::string& from, const std::string& to) {
+        admin_.Execute("select pg_terminate_backend(pid) from pg_stat_activity where datname = :name",
+                       {{"name", from}});
+        admin_.Execute("alter database " + from + " rename to " + to);
+        away_ = !away_;
+    }
+
     db::Connection admin_;
     std::string name_;
     std::string connectionString_;
+    bool away_ = false;
 };
 
 struct Engine {

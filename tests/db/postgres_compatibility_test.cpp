@@ -1,7 +1,7 @@
 // What the platform's statements take from Oracle and PostgreSQL has otherwise, checked
 // on every engine against the same expectations: a text column compared with a number,
-// nvl between texts and numbers, instr in conditions, lengthb in bytes of GBK, and the
-// dictionary views with their names in upper case.
+// nvl between texts and numbers, instr in conditions, lengthb in bytes of GBK, scalar
+// subqueries through single_row, and the dictionary views with their names in upper case.
 #include <gtest/gtest.h>
 
 #include "db/connection.h"
@@ -137,6 +137,36 @@ TEST_P(CompatibilityTest, DictionaryViewsNameTablesAndColumnsInUpperCase) {
     EXPECT_EQ(columns.Row(0)[0].AsString(), "L_ID");
     EXPECT_EQ(columns.Row(2)[0].AsString(), "L_AMOUNT");
     EXPECT_EQ(columns.Row(2)[1].AsInteger(), 3);
+}
+
+// A scalar subquery through single_row: the value of its one row, null for none, an error
+// for several, where SQLite's own subquery would take the first row.
+TEST_P(CompatibilityTest, SingleRowFailsOnASecondRowAsAScalarSubqueryShould) {
+    struct Case {
+        const char* condition;
+        db::Value value;
+        bool fails;
+    } cases[] = {
+        {"l_id = 3", 2.5, false},
+        {"l_id = 4", 0, false},
+        {"l_id = 9", db::Value(), false},
+        {"l_id = 2", db::Value(), false},   // the one row holds null
+        {"l_amount > 1", db::Value(), true},
+        {"l_id > 0", db::Value(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const std::string sql = std::string("select (select single_row(l_amount) from t_typed where ") + c.condition +
+                                ") as v";
+        if (c.fails) {
+            EXPECT_NE(ErrorOf([&] { conn_.Select(sql); }).find("more than one row returned by a subquery"),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(conn_.Select(sql).Row(0)[0], c.value);
+    }
+    EXPECT_EQ(conn_.Select("select (select single_row(c_type) from t_typed where l_id = 5) as v").Row(0)[0],
+              db::Value("1,0,"));
 }
 
 TEST_P(CompatibilityTest, FunctionsStoredAgainChangeNothing) {

@@ -4,7 +4,9 @@
 // command in VELTO_PG_CTL; these tests run alone, since they stop the server for everyone.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "db/connection.h"
 #include "db/query.h"
@@ -62,6 +64,25 @@ TEST_F(PostgresRestartTest, ServerStoppedAndStartedUnderAnOpenConnection) {
     query.SetParam("item", "DsDataMaxSerialNo");
     query.Open();
     EXPECT_EQ(query.FieldByName("c_value").AsString(), "0");
+}
+
+// A server that is shutting down still answers a new connection, with a refusal that says
+// it cannot take sessions: at connect that counts as a lost connection, as its SQLSTATE
+// does for a statement.
+TEST_F(PostgresRestartTest, ConnectingToAServerThatShutsDownIsALostConnection) {
+    conn_.Select("select 1 from dual");   // a session the smart shutdown waits for
+    ServerBackAtEnd guard;
+    ASSERT_TRUE(RunControl("stop -m smart -W"));
+    std::string message;
+    for (int attempt = 0; attempt < 500 && message.find("shutting down") == std::string::npos; ++attempt) {
+        db::Connection fresh(ConnectionString());
+        message = ErrorOf([&] { fresh.Open(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(message.starts_with("ORA-03113")) << message;
+    EXPECT_NE(message.find("the database system is shutting down"), std::string::npos) << message;
+    EXPECT_TRUE(TDBErrorType::IsConnectionLost(message)) << message;
+    ASSERT_TRUE(RunControl("stop -m fast"));
 }
 
 TEST_F(PostgresRestartTest, ServerRestartedBetweenStatements) {

@@ -1,8 +1,11 @@
 #include "generation_fixture.h"
 
+#include <filesystem>
+
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
 #include "schema/synonym_table.h"
+#include "shared/data_set_cfg.h"
 #include "ui/host_folder.h"
 
 namespace enginetest {
@@ -69,6 +72,19 @@ void GenerationTest::AddRecords(int first, int last) {
         record.mobile = "139" + std::to_string(10000000 + serial);
         AddRecord(record);
     }
+}
+
+std::unique_ptr<db::Connection> GenerationTest::UseDirectSalesDatabase(const schema::DirectSalesStructure& structure) {
+    directSales = GetParam().createDatabase();
+    auto connection = std::make_unique<db::Connection>(directSales->ConnectionString());
+    schema::CreateDirectSalesDatabase(*connection, structure);
+    std::filesystem::create_directories(hostFolder / "help");
+    TDataSetCfg config(false);
+    config.Data->Connstr = directSales->ConnectionString();
+    config.Data->SendTable = kInterfaceTable;
+    config.SaveConfig();
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, kInterfaceTable, "3");
+    return connection;
 }
 
 CreateVeltoOutputs GenerationTest::CallCreateVelto(const std::string& registeredTasks) {

@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "db/stored_proc.h"
 #include "db/engines.h"
+#include "schema/direct_sales_database.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
@@ -59,6 +60,11 @@ protected:
     void AddRecord(const InterfaceRecord& record, const std::string& table = kInterfaceTable);
     void AddRecords(int first, int last);
 
+    // A direct-sales database on the test's engine, made with the structure given and
+    // mapped in database mode: DSDataSet.ini names it, tsms_synonym row 2 maps the local
+    // interface table as type "3". Returns a connection to it.
+    std::unique_ptr<db::Connection> UseDirectSalesDatabase(const schema::DirectSalesStructure& structure = {});
+
     // Calls the procedure on a connection of its own.
     CreateVeltoOutputs CallCreateVelto(const std::string& registeredTasks);
     int64_t Count(const std::string& sql);
@@ -71,6 +77,7 @@ protected:
     testsupport::MessageRecorder boxes;
     testsupport::TempDir hostFolder;
     std::unique_ptr<testsupport::TestHost> host;
+    std::unique_ptr<dbtest::TestDatabase> directSales;
 };
 
 }  // namespace enginetest

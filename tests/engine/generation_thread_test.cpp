@@ -11,8 +11,6 @@
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
 #include "schema/synonym_table.h"
-#include "shared/data_set_cfg.h"
-#include "shared/data_set_type.h"
 #include "thread_runner.h"
 
 namespace enginetest {
@@ -231,18 +229,7 @@ TEST_P(GenerationThreadTest, RebuildsItsConnectionAfterAMissingTable) {
 // interface table. The local table dropped and made again under the running thread: the
 // copy's error rebuilds the platform connection, and no record is generated twice.
 TEST_P(GenerationThreadTest, DatabaseModeSurvivesTheInterfaceTableMadeAnew) {
-    const std::string directSales = "Provider=SQLite;Data Source=" + (hostFolder / "directsales.db").string();
-    {
-        db::Connection ds(directSales);
-        schema::CreateDirectSalesDatabase(ds);
-        schema::InsertDirectSalesDemoData(ds, 30);
-    }
-    std::filesystem::create_directories(hostFolder / "help");
-    TDataSetCfg config(false);
-    config.Data->Connstr = directSales;
-    config.Data->SendTable = kInterfaceTable;
-    config.SaveConfig();
-    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, kInterfaceTable, "3");
+    schema::InsertDirectSalesDemoData(*UseDirectSalesDatabase(), 30);
     AddSubTemplate({.smsid = 1, .content = "<VC_ACCONAME>"});
     db::Connection own(ConnectionString());
     ThreadRun run = RunFor(4, 5, [&](size_t pause, engine::TVeltoCreateThread&) {
@@ -258,7 +245,68 @@ TEST_P(GenerationThreadTest, DatabaseModeSurvivesTheInterfaceTableMadeAnew) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The copied records' optional columns beside the source's, one text per record.
+class DatabaseModeThreadTest : public GenerationThreadTest {
+protected:
+    static std::vector<std::string> OptionalValues(db::Connection& connection, const std::string& table) {
+        const db::Rows rows = connection.Select("select N_SERIAL, VC_IDENTITYNO, C_BANKNO, F_REPAYCAPITAL from " +
+                                                table + " order by N_SERIAL");
+        std::vector<std::string> values;
+        for (size_t i = 0; i < rows.Count(); ++i)
+            values.push_back(rows.Row(i)[0].AsString() + "|" + rows.Row(i)[1].AsString() + "|" +
+                             rows.Row(i)[2].AsString() + "|" + std::to_string(rows.Row(i)[3].AsFloat()));
+        return values;
+    }
+};
+
+// The direct-sales database cannot be reached as the thread starts: no question of the
+// probe is answered, so no record is copied until the questions are asked again and
+// answered; then the records come with everything the source holds.
+TEST_P(DatabaseModeThreadTest, ADirectSalesDatabaseAwayAtTheStartIsProbedAgainBeforeAnyCopy) {
+    std::unique_ptr<db::Connection> ds = UseDirectSalesDatabase();
+    schema::InsertDirectSalesDemoData(*ds, 12);
+    ds->Execute("update TSMSSEND set F_REPAYCAPITAL = N_SERIAL * 10.25");
+    const std::vector<std::string> source = OptionalValues(*ds, "TSMSSEND");
+    ds->Close();
+    directSales->PutAway();
+    AddSubTemplate({.smsid = 1, .content = "<VC_ACCONAME>"});
+    size_t copiedWhileAway = 0;
+    ThreadRun run = RunFor(3, 5, [&](size_t pause, engine::TVeltoCreateThread&) {
+        if (pause != 0) return;
+        copiedWhileAway = size_t(Count(std::string("select count(*) from ") + kInterfaceTable));
+        directSales->BringBack();
+    });
+    EXPECT_EQ(copiedWhileAway, 0u);
+    EXPECT_EQ(run.pauses, (std::vector<int64_t>{5000, 5000, 5000}));
+    // Ten questions at the start, one each time they are asked again while it is away.
+    ASSERT_EQ(run.lines.size(), 13u) << ::testing::PrintToString(run.lines);
+    for (size_t i = 1; i <= 10; ++i)
+        EXPECT_TRUE(StartsWith(run.lines[i], "直销短信处理线程获取直销接口是否支持")) << run.lines[i];
+    EXPECT_TRUE(StartsWith(run.lines[11], "直销短信处理线程获取直销接口是否支持银行编号出错：")) << run.lines[11];
+    EXPECT_EQ(run.lines[12], kEnd);
+    EXPECT_EQ(OptionalValues(Platform(), kInterfaceTable), source);
+    EXPECT_EQ(run.records, 12);
+    ExpectEachRecordOnce(1, 12, "0");
+}
+
+// The older structure truly lacks the optional columns: the copy stores its constants.
+TEST_P(DatabaseModeThreadTest, AnOlderStructureIsCopiedWithTheConstantsOfItsMissingColumns) {
+    std::unique_ptr<db::Connection> ds = UseDirectSalesDatabase({schema::OptionalSendColumns(), {}});
+    for (int serial = 1; serial <= 5; ++serial)
+        ds->Execute("insert into TSMSSEND (N_SERIAL, C_MOBILE, C_CONTENT, C_STATUS, C_BUSINFLAG, VC_ACCONAME) "
+                    "values (:serial, '13900000000', 'x', '1', '022', '客户')",
+                    {{"serial", serial}});
+    AddSubTemplate({.smsid = 1, .content = "<VC_ACCONAME>"});
+    ThreadRun run = RunFor(1);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{kStart, kEnd}));
+    EXPECT_EQ(OptionalValues(Platform(), kInterfaceTable),
+              (std::vector<std::string>{"1|||0.000000", "2|||0.000000", "3|||0.000000", "4|||0.000000",
+                                        "5|||0.000000"}));
+    EXPECT_EQ(run.records, 5);
+}
+
 INSTANTIATE_ON_ENGINES(GenerationThreadTest);
+INSTANTIATE_ON_ENGINES(DatabaseModeThreadTest);
 
 }  // namespace
 }  // namespace enginetest

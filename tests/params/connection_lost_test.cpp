@@ -25,6 +25,14 @@ TEST(ConnectionLost, MessagesOfLostSessionsAndOthers) {
         {"ORA-00001: unique constraint violated", false},
         {"连 接失败", false},
         {"", false},
+        // The database's detail quotes the statement's data; only the message before it counts.
+        {"ORA-00001: unique constraint violated: duplicate key value violates unique constraint \"ux\" "
+         "DETAIL: Key (c_content)=(连接失败，请稍后再试) already exists.",
+         false},
+        {"new row for relation \"t\" violates check constraint \"c\" DETAIL: Failing row contains (1, ORA-03114).",
+         false},
+        {"ORA-03113: end-of-file on communication channel: terminating connection DETAIL: ORA-00942", true},
+        {"[Microsoft][ODBC] 连接失败 DETAIL: none", true},
     };
     for (const auto& c : cases) EXPECT_EQ(TDBErrorType::IsConnectionLost(c.message), c.lost) << c.message;
 }

@@ -10,6 +10,7 @@
 #include "schema/platform_schema.h"
 #include "shared/operator_right.h"
 #include "support/message_recorder.h"
+#include "support/sqlite_file.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
 
@@ -135,6 +136,34 @@ TEST_P(OperatorRight, AFailingNameQueryIsShownOnlyWhenTheRefusalIsAsked) {
     EXPECT_EQ(world->logFile.TakeLines(), (Lines{NameStatement("TaskEdit"), boxes[0]}));
 }
 
+// Whose grants are asked is not clear: the query fails rather than grant from either row.
+TEST_P(OperatorRight, TwoOperatorsWithOneCodeMakeTheGrantQueryFail) {
+    world->host->Connection().Execute("insert into cvi_user (l_userid, c_usercode) values (4, 'zhang')");
+    world->host->Connection().Execute("insert into cvi_user (l_userid, c_usercode) values (5, 'admin')");
+    struct Case {
+        const char* operatorCode;
+        const char* rightCode;   // held personally and through a group, or through a group only
+    } cases[] = {{"zhang", "SmsQuery"}, {"zhang", "TaskEdit"}, {"admin", "TaskEdit"}};
+    for (const Case& c : cases)
+        for (bool showRefusal : {false, true}) {
+            SCOPED_TRACE(std::string(c.operatorCode) + " " + c.rightCode + (showRefusal ? " shown" : ""));
+            EXPECT_FALSE(world->Check(c.operatorCode, c.rightCode, showRefusal));
+            const Lines boxes = world->TakeBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].starts_with("检查操作员权限出错：")) << boxes[0];
+            EXPECT_NE(boxes[0].find("more than one row"), std::string::npos) << boxes[0];
+            const Lines lines = world->logFile.TakeLines();
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_TRUE(lines[0].starts_with("select r.c_rightname from cvi_right r")) << lines[0];
+            EXPECT_EQ(lines[1], boxes[0]);
+        }
+    // One row again: the grants are as before.
+    world->host->Connection().Execute("delete from cvi_user where l_userid in (4, 5)");
+    EXPECT_TRUE(world->Check("zhang", "SmsQuery", true));
+    EXPECT_TRUE(world->Check("admin", "TaskEdit", true));
+    EXPECT_EQ(world->TakeBoxes(), Lines{});
+}
+
 INSTANTIATE_ON_ENGINES(OperatorRight);
 
 class DemoRights : public dbtest::EngineTest {};
@@ -170,7 +199,7 @@ TEST(OperatorRightWithoutConnection, IsRefusedWithTheFailureShown) {
 TEST(OperatorRightOnSqlite, AReconnectionThatFailsEndsInTheGrantQuerysFailure) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir / "db");
-    RightsWorld world("Provider=SQLite;Data Source=" + (dir / "db" / "platform.db").string());
+    RightsWorld world(testsupport::NewSqliteDatabase(dir / "db" / "platform.db"));
     db::Connection& conn = world.host->Connection();
     conn.Open();
     db::testing::MarkConnectionBroken(conn);
@@ -208,14 +237,3 @@ TEST_F(OperatorRightOnPostgres, ABackendTheServerEndedIsReopenedBeforeTheRightIs
     EXPECT_NE(conn.Select("select pg_backend_pid()").Row(0)[0], pid);
 }
 
-TEST_F(OperatorRightOnPostgres, TwoOperatorsWithOneCodeMakeTheGrantQueryFail) {
-    world->host->Connection().Execute("insert into cvi_user (l_userid, c_usercode) values (4, 'zhang')");
-    EXPECT_FALSE(world->Check("zhang", "TaskEdit", false));
-    const Lines boxes = world->TakeBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].starts_with("检查操作员权限出错：")) << boxes[0];
-    EXPECT_NE(boxes[0].find("more than one row"), std::string::npos) << boxes[0];
-    const Lines lines = world->logFile.TakeLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], boxes[0]);
-}

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host_main_window.h"
+#include "support/host_program.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
 #include "support/ui_driver.h"
@@ -148,6 +149,8 @@ TEST(HostGuiCommand, SavesThePictureOfItsMainWindow) {
     testsupport::TempDir dir;
     const std::filesystem::path picture = testsupport::OutputFolder() / "velto_host_gui.png";
     std::filesystem::remove(picture);
+    const testsupport::ProgramRun created = testsupport::RunProgram(VELTO_HOST_PROGRAM, {"--host-dir", dir.str(), "create-demo"});
+    ASSERT_EQ(created.status, 0) << created.output;
     const std::string command = std::string(VELTO_HOST_PROGRAM) + " --host-dir " + dir.str() +
                                 " --library " + std::getenv("VELTO_LIBRARY") + " gui --picture " +
                                 picture.string() + " > " + (dir / "out.txt").string() + " 2>&1";
