@@ -2,27 +2,28 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
 #include "db/connection.h"
+#include "installed_files.h"
 #include "schema/direct_sales_database.h"
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
 #include "schema/synonym_table.h"
+#include "shared/data_set_cfg.h"
 #include "ui/host_folder.h"
 
 namespace {
 
 constexpr char kLocalSendTable[] = "tsmssend1_DBSet";
 
-// DSDataSet.ini in its older form, the connection string in the clear: the demo's string
-// names a file and holds no user or password. The configuration window rewrites it in
-// the split, scrambled form on its first save.
+// DSDataSet.ini as the configuration window writes it (GBK, the string split and
+// scrambled), keeping the other settings of an earlier file.
 void WriteConfiguration(const std::string& connectionString) {
-    std::ofstream ini(std::filesystem::path(ui::HostFolder()) / "DSDataSet.ini", std::ios::binary | std::ios::trunc);
-    ini << "[DSDataSet]\r\nConnstr=" << connectionString << "\r\nSendTable=" << kLocalSendTable << "\r\n";
-    if (!ini.flush()) throw std::runtime_error("DSDataSet.ini cannot be written");
+    CreateHelpFolder(ui::HostFolder());
+    TDataSetCfg config(false);
+    config.Data->Connstr = connectionString;
+    config.Data->SendTable = kLocalSendTable;
+    config.WriteConfig();
 }
 
 }  // namespace
