@@ -50,7 +50,7 @@ std::string DsConnectionString(THostContext* host) {
     std::string segmentPassword;
     TDBMgr::GetSmsParameter(*host->DataModule->conn, "SegmentDBPwd", "0", segmentPassword);
     const bool ciphered = segmentPassword == "1";
-    TDataSetCfg config(ciphered);
+    TDataSetCfg config(ciphered, host->ServiceLog);
     return ciphered ? TEncrypt::Crypt(config.Data->Connstr) : velto::TrimBlanksAndControls(config.Data->Connstr);
 }
 

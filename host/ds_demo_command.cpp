@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "db/connection.h"
+#include "installed_files.h"
 #include "schema/direct_sales_database.h"
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
@@ -15,14 +16,14 @@ namespace {
 
 constexpr char kLocalSendTable[] = "tsmssend1_DBSet";
 
-// DSDataSet.ini as the configuration window saves it: the connection string split and
-// scrambled, so that a server's user and password are never stored in the clear.
+// DSDataSet.ini as the configuration window writes it (GBK, the string split and
+// scrambled), keeping the other settings of an earlier file.
 void WriteConfiguration(const std::string& connectionString) {
-    std::filesystem::create_directories(std::filesystem::path(ui::HostFolder()) / "help");
+    CreateHelpFolder(ui::HostFolder());
     TDataSetCfg config(false);
     config.Data->Connstr = connectionString;
     config.Data->SendTable = kLocalSendTable;
-    config.SaveConfig();
+    config.WriteConfig();
 }
 
 }  // namespace

@@ -12,8 +12,12 @@ const char* const kInstalled[] = {"DsGridConfig.xml"};
 
 }  // namespace
 
+bool CreateHelpFolder(const std::string& hostFolder) {
+    return std::filesystem::create_directories(std::filesystem::path(hostFolder) / "help");
+}
+
 std::string InstallMissingFiles(const std::string& hostFolder) {
-    std::string written;
+    std::string written = CreateHelpFolder(hostFolder) ? "help/" : "";
     for (const char* name : kInstalled) {
         const std::filesystem::path target = std::filesystem::path(hostFolder) / name;
         if (std::filesystem::exists(target)) continue;

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "db/ascii_case.h"
 #include "shared/atomic_file_set.h"
 #include "shared/encrypt.h"
 #include "shared/gbk.h"
+#include "shared/service_log.h"
 #include "ui/host_folder.h"
 #include "ui/message_box.h"
 
@@ -25,12 +27,19 @@ void ShowFileError(const std::exception& e) {
                     ui::Icon::Error);
 }
 
+// Older files hold the whole string in the clear; a scrambled head never reads as one.
+bool IsClearConnectionString(const std::string& stored) {
+    const std::string upper = db::ToUpperAscii(stored);
+    return upper.find("PROVIDER=") != std::string::npos && upper.find("DATA SOURCE=") != std::string::npos;
+}
+
 }  // namespace
 
-TDataSetCfg::TDataSetCfg(bool ciphered)
+TDataSetCfg::TDataSetCfg(bool ciphered, TServiceLog* log)
     : Data(std::make_unique<TDataSetType>()),
       Ciphered(ciphered),
       Ini(std::make_unique<IniFile>(InHostFolder("DSDataSet.ini"))),
+      log_(log),
       helpFile_(InHostFolder("help/DSDataSetS.ini")) {
     LoadConfig();
 }
@@ -40,13 +49,18 @@ void TDataSetCfg::LoadConfig() {
         Ini->Load();
         const std::string stored = Ini->ReadBytes(kSection, "Connstr", "");
         const std::string storedTail = ReadConnStrS();
-        // Older files hold the whole string in the clear, in GBK like any other value.
-        if (stored.find(kUserId) != std::string::npos || storedTail.empty()) {
+        if (IsClearConnectionString(stored)) {
+            // In GBK like any other value.
             const std::string clear = gbk::ToUtf8(stored);
             Data->Connstr = Ciphered ? TEncrypt::Crypt(clear) : clear;
-        } else {
+        } else if (!storedTail.empty()) {
             const std::string joined = stored + storedTail;
             Data->Connstr = Ciphered ? joined : TEncrypt::Crypt(joined);
+        } else if (!stored.empty()) {
+            unreadHead_ = stored;
+            const std::string text = "直销库连接配置不完整：缺少help\\DSDataSetS.ini，无法读取连接串";
+            servicelog::LogToFile(log_, text);
+            ui::ShowMessage(text, "提示", ui::Buttons::Ok, ui::Icon::Warning);
         }
         Data->EmptyScan = Ini->ReadInteger(kSection, "EmptyScan", 60);
         Data->StartHour = Ini->ReadInteger(kSection, "StartHour", 0);
@@ -71,6 +85,13 @@ void TDataSetCfg::SaveConfig() {
 }
 
 void TDataSetCfg::WriteConfig() {
+    AtomicFileSet files;
+    if (unreadHead_ && Data->Connstr.empty()) {
+        // The tail's file stays as it is: once it is back, the head reads again.
+        WriteMainFile(*unreadHead_, files);
+        files.Commit();
+        return;
+    }
     const std::string clear = Ciphered ? TEncrypt::Crypt(Data->Connstr) : Data->Connstr;
     const size_t split = clear.find(kUserId);
     const std::string head = split == std::string::npos ? std::string() : clear.substr(0, split);
@@ -82,8 +103,14 @@ void TDataSetCfg::WriteConfig() {
         TEncrypt::Crypt(storedHead + storedTail) != clear)
         throw std::runtime_error("连接字符串中有无法保存的字符");
 
-    AtomicFileSet files;
     WriteConnStrS(storedTail, files);
+    WriteMainFile(storedHead, files);
+    files.Commit();
+    unreadHead_.reset();
+}
+
+// Staged with the other file of the save.
+void TDataSetCfg::WriteMainFile(const std::string& storedHead, AtomicFileSet& files) {
     Ini->Load();
     Ini->EraseSection(kSection);
     Ini->WriteBytes(kSection, "Connstr", storedHead);
@@ -98,7 +125,6 @@ void TDataSetCfg::WriteConfig() {
     Ini->WriteString(kSection, "MustKeyno", Data->MustKeyno);
     Ini->WriteString(kSection, "Improtkey", Data->Improtkey);
     files.Stage(Ini->Path(), Ini->Bytes());
-    files.Commit();
 }
 
 std::string TDataSetCfg::ReadConnStrS() const {

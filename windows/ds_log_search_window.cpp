@@ -243,9 +243,12 @@ void TfrmDsLogSearch::FormClose() {
 }
 
 void TfrmDsLogSearch::LoadDsDataLayout() {
+    const auto ensure = [this](const char* id, const char* caption, int width) {
+        ChangeLayout([&] { TGrid::EnsureColumn(kGridConfigFile, *gridDsData, kDataKey, id, caption, width); });
+    };
     try {
-        TGrid::EnsureColumn(kGridConfigFile, *gridDsData, kDataKey, "C_IDENTITYNAME", "证件类型", 100);
-        TGrid::EnsureColumn(kGridConfigFile, *gridDsData, kDataKey, "VC_IDENTITYNO", "证件号码", 130);
+        ensure("C_IDENTITYNAME", "证件类型", 100);
+        ensure("VC_IDENTITYNO", "证件号码", 130);
         TGrid::ApplyLayout(kGridConfigFile, *gridDsData, kDataKey);
     } catch (const std::exception& e) {
         ShowLayoutError(e);
@@ -253,13 +256,27 @@ void TfrmDsLogSearch::LoadDsDataLayout() {
 }
 
 void TfrmDsLogSearch::LoadDsSendSmsLayout() {
+    const auto rename = [this](const char* id, const char* caption) {
+        ChangeLayout([&] { TGrid::RenameColumn(kGridConfigFile, *gridDsSendSms, kSendKey, id, caption); });
+    };
     try {
-        TGrid::RenameColumn(kGridConfigFile, *gridDsSendSms, kSendKey, "L_SERIALNO", "发送序号");
-        TGrid::RenameColumn(kGridConfigFile, *gridDsSendSms, kSendKey, "C_MOBILE", "接收号码");
-        TGrid::RenameColumn(kGridConfigFile, *gridDsSendSms, kSendKey, "C_CONTENT", "发送内容");
-        TGrid::EnsureColumn(kGridConfigFile, *gridDsSendSms, kSendKey, "C_MEDIATYPE", "消息类型", 80);
+        rename("L_SERIALNO", "发送序号");
+        rename("C_MOBILE", "接收号码");
+        rename("C_CONTENT", "发送内容");
+        ChangeLayout(
+            [this] { TGrid::EnsureColumn(kGridConfigFile, *gridDsSendSms, kSendKey, "C_MEDIATYPE", "消息类型", 80); });
         TGrid::ApplyLayout(kGridConfigFile, *gridDsSendSms, kSendKey);
     } catch (const std::exception& e) {
+        ShowLayoutError(e);
+    }
+}
+
+void TfrmDsLogSearch::ChangeLayout(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const GridCfgWriteError& e) {
+        if (layoutWriteReported_) return;
+        layoutWriteReported_ = true;
         ShowLayoutError(e);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,11 +97,15 @@ private:
                  std::string failureText);
     // Writes the failure to the log file and shows it.
     void ReportFailure(const std::string& failureText, const std::string& error);
+    // Runs a change of the layout file. When the file takes no write the grid is built from
+    // what it holds, and the failure is shown once per opening of the window.
+    void ChangeLayout(const std::function<void()>& change);
 
     // What a failure of the message thread now running is reported with.
     std::string sendFailureText_;
     // The timer's tag: 1 while a tick runs, so a tick that a box lets through returns at once.
     int tmSearchTag_ = 0;
+    bool layoutWriteReported_ = false;
 };
 
 // Runs the package gate, then shows the window modally over the application window.

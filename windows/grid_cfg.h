@@ -30,7 +30,7 @@ public:
     // The columns of the first grid with that key, in document order; empty when none
     // matches. A value that cannot be read raises GridCfgError.
     TcolumnCollection GetColumns(const std::string& gridKey);
-    // The whole document; raises GridCfgError when the file cannot be written.
+    // The whole document; raises GridCfgWriteError when the file cannot be written.
     void Save();
 
     // The setters change the first column with that id in the first grid with that key,

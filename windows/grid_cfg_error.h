@@ -11,4 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file cannot be written; what was read still holds.
+class GridCfgWriteError : public GridCfgError {
+public:
+    using GridCfgError::GridCfgError;
+};
+
 }  // namespace windows

@@ -216,6 +216,16 @@ TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record)
 
     ui::SqlWaitCursor wait;
     DsConn->SetConnectionString(DirectSalesConnectionString(*CsConn, *DataSet));
+    try {
+        PrepareAll();
+    } catch (const std::exception&) {
+        DropCreatedTables();
+        throw;
+    }
+    if (!Ok) DropCreatedTables();
+}
+
+void TAdvanceSetForm::PrepareAll() {
     edtSendTab->setText(QStringLiteral("TSMSSEND"));
     Ok = PrepareSendTable();
     if (Ok) {
@@ -226,6 +236,22 @@ TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record)
         edtDictTab->setText(QStringLiteral("TDICTIONARY"));
         Ok = PrepareDictTable();
     }
+}
+
+// A failed preparation leaves no table behind that nothing names; tables that were there
+// before it stay.
+void TAdvanceSetForm::DropCreatedTables() {
+    db::Query query(CsConn);
+    for (auto table = created_.rbegin(); table != created_.rend(); ++table) {
+        try {
+            query.SetSQL("drop table " + *table);
+            query.ExecSQL();
+            servicelog::LogToFile(Log(), "初始化未完成，已删除本次创建的表" + *table);
+        } catch (const std::exception& e) {
+            servicelog::LogToFile(Log(), "初始化未完成，删除本次创建的表" + *table + "时出错，原因是：" + e.what());
+        }
+    }
+    created_.clear();
 }
 
 // The platform connection is the host's and stays open.
@@ -333,25 +359,24 @@ std::optional<bool> TAdvanceSetForm::UseCheckedTable(const LocalTableSpec& table
         if (table.passLine) servicelog::LogToFile(Log(), table.passLine);
         return true;
     case TableEmpty:
-        // Whether the fill succeeds does not change the preparation's result.
-        Fill(table, name);
-        return true;
+        return Fill(table, name);
     default:
         return std::nullopt;
     }
 }
 
 bool TAdvanceSetForm::CreateMissingTable(const LocalTableSpec& table, const std::string& checkedName) {
-    (*DataSet).*table.field = FreeTableName(table, checkedName);
+    const std::string& name = (*DataSet).*table.field = FreeTableName(table, checkedName);
     const bool created = CreateLocalTable(Host, DataSet.get(), int32_t(table.kind));
-    Fill(table, (*DataSet).*table.field);
-    return created;
+    if (created) created_.push_back(name);
+    const bool filled = Fill(table, name);
+    return created && filled;
 }
 
 bool TAdvanceSetForm::PreparationFailed(const LocalTableSpec& table, const std::exception& error) {
-    const std::string text = table.initFailure + std::string(error.what());
-    ui::ShowMessage(text, kCaption, ui::Buttons::Ok, ui::Icon::Error);
-    servicelog::LogToFile(Log(), text);
+    Failure = table.initFailure + std::string(error.what());
+    ui::ShowMessage(Failure, kCaption, ui::Buttons::Ok, ui::Icon::Error);
+    servicelog::LogToFile(Log(), Failure);
     return false;
 }
 
@@ -369,8 +394,13 @@ std::string TAdvanceSetForm::FreeTableName(const LocalTableSpec& table, const st
     throw db::DbError("没有可用的表名：" + std::string(table.nameBase) + "1_DBSet 到 " + table.nameBase + "100_DBSet 都已存在");
 }
 
-void TAdvanceSetForm::Fill(const LocalTableSpec& table, const std::string& localTable) {
-    if (table.sourceTable) engine::ImportDsTable(Host, *DsConn, table.sourceTable, *CsConn, localTable, false, false);
+// The copy logs its own failures; the preparation shows none.
+bool TAdvanceSetForm::Fill(const LocalTableSpec& table, const std::string& localTable) {
+    if (!table.sourceTable ||
+        engine::ImportDsTable(Host, *DsConn, table.sourceTable, *CsConn, localTable, false, false))
+        return true;
+    Failure = "从直销数据库导入" + std::string(table.sourceTable) + "到表" + localTable + "失败";
+    return false;
 }
 
 bool TAdvanceSetForm::TestKfConnection() {

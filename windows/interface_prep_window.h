@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shared/data_set_type.h"
 #include "ui/base_window.h"
@@ -42,8 +43,10 @@ class TAdvanceSetForm : public ui::BaseWindow {
     Q_OBJECT
 public:
     // Copies the record and prepares the three tables; Ok tells the result and DataSet holds
-    // the names found or chosen. host must hold the open platform connection. Errors outside
-    // the guarded steps (reading SegmentDBPwd, an error the copy lets out) raise std::exception.
+    // the names found or chosen. A preparation that fails (also when a copy cannot be
+    // filled) drops the tables it created. host must hold the open platform connection.
+    // Errors outside the guarded steps (reading SegmentDBPwd, an error the copy lets out)
+    // raise std::exception.
     TAdvanceSetForm(THostContext* host, const TDataSetType* record);
     ~TAdvanceSetForm() override;
 
@@ -62,7 +65,7 @@ public:
 
     // Creates the local table of the kind (1 business, 2 interface, 3 dictionary) under the
     // name that the record's field of the kind holds, with its unique index; true when the
-    // table was created. Never raises.
+    // table was created (Failure says why not). Never raises.
     bool CreateLocalTable(THostContext* host, TDataSetType* record, int32_t kind);
 
     // Handlers of the buttons.
@@ -78,6 +81,8 @@ public:
     const std::unique_ptr<db::Query> qryCs;
     const std::unique_ptr<TDataSetType> DataSet;
     bool Ok = false;
+    // Why the preparation failed; empty while it has not.
+    std::string Failure;
 
     // The controls, under the names the window's code and its tests use.
     QTabWidget* const pagedate;
@@ -107,9 +112,15 @@ private:
     bool CreateMissingTable(const LocalTableSpec& table, const std::string& checkedName);
     bool PreparationFailed(const LocalTableSpec& table, const std::exception& error);
     std::string FreeTableName(const LocalTableSpec& table, const std::string& checkedName);
-    void Fill(const LocalTableSpec& table, const std::string& localTable);
+    // True when the table has its rows (or takes none from this window).
+    bool Fill(const LocalTableSpec& table, const std::string& localTable);
+    void PrepareAll();
+    void DropCreatedTables();
     void ImportFromButton(const char* sourceTable, const std::string& localTable, bool wholeDictionary);
     TServiceLog* Log() const;
+
+    // The tables this construction created, dropped again when it fails.
+    std::vector<std::string> created_;
 };
 
 // Builds the window (so the preparation runs again), shows it modally centred on the screen

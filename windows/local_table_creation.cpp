@@ -106,9 +106,9 @@ bool TAdvanceSetForm::CreateLocalTable(THostContext* host, TDataSetType* record,
         query.ExecSQL();
     } catch (const std::exception& e) {
         const std::string error = e.what();
-        const std::string text = CreateFailureText(kind, error, table);
-        ui::ShowMessage(text, kCaption, ui::Buttons::Ok, ui::Icon::Error);
-        servicelog::LogToFile(log, text);
+        Failure = CreateFailureText(kind, error, table);
+        ui::ShowMessage(Failure, kCaption, ui::Buttons::Ok, ui::Icon::Error);
+        servicelog::LogToFile(log, Failure);
         if (plainName && TDBErrorType::IsConnectionLost(error)) {
             // The creation may have reached the database before the connection broke.
             TestKfConnection();

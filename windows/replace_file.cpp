@@ -14,7 +14,7 @@ namespace windows {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path) {
-    throw GridCfgError("无法写入文件 " + path + "：" + std::strerror(errno));
+    throw GridCfgWriteError("无法写入文件 " + path + "：" + std::strerror(errno));
 }
 
 // A new file beside the target, created with the usual permissions (umask applies).

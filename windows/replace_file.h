@@ -6,7 +6,7 @@
 
 namespace windows {
 
-// Refuses (GridCfgError) when the file exists and is not writable, or when the folder
+// Refuses (GridCfgWriteError) when the file exists and is not writable, or when the folder
 // takes no new file; the old file then stays as it was.
 void ReplaceFile(const std::string& path, const std::string& content);
 

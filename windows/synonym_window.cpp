@@ -211,7 +211,7 @@ TfrmSynonymCfg::TfrmSynonymCfg(QWidget* owner, THostContext* host)
             });
 
     if (!Host || !Host->DataModule || !Host->DataModule->conn) throw db::DbError("没有可用的数据库连接");
-    Cfg = std::make_unique<TDataSetCfg>(SegmentDbPwd() == "1");
+    Cfg = std::make_unique<TDataSetCfg>(SegmentDbPwd() == "1", Host->ServiceLog);
     pcSynonym->setCurrentWidget(tsSynonym);
     LoadSynonymConfig();
     LoadDbSynonyms();
@@ -324,14 +324,17 @@ void TfrmSynonymCfg::cdsSynonymBeforeScroll() {
     const bool synonymMode = rbSynonym->isChecked();
     if (!synonymMode && !rbTable->isChecked()) return;
     const std::string typed = QText(synonymMode ? cbbSynonymName->currentText() : edtTable->text());
-    std::string name;
-    if (!Trimmed(typed).empty()) {
-        if (DbObjectExists(typed, synonymMode ? "1" : "2"))
-            name = typed;
-        else
-            Show(synonymMode ? "同义词不存在!" : "本地表名不存在!", kHintCaption, ui::Icon::Warning);
+    // A row the operator left as it arrived keeps what is stored, whatever the checks say.
+    if (modeChosenOnRow_ || typed != arrivedName_) {
+        std::string name;
+        if (!Trimmed(typed).empty()) {
+            if (DbObjectExists(typed, synonymMode ? "1" : "2"))
+                name = typed;
+            else
+                Show(synonymMode ? "同义词不存在!" : "本地表名不存在!", kHintCaption, ui::Icon::Warning);
+        }
+        SetSynonymRow(name, synonymMode ? kSynonymType : kTableType);
     }
-    SetSynonymRow(name, synonymMode ? kSynonymType : kTableType);
     if (synonymMode) {
         cbbSynonymName->setEditText({});
         cbbTableName->clear();
@@ -344,13 +347,24 @@ void TfrmSynonymCfg::cdsSynonymBeforeScroll() {
 
 void TfrmSynonymCfg::cdsSynonymAfterScroll() {
     if (Loading || cdsSynonym.Current() < 0) return;
-    const std::string stored = cdsSynonym.CurrentRow().C_SYNONYM_NAME;
-    if (rbSynonym->isChecked())
-        cbbSynonymName->setEditText(DbObjectExists(Trimmed(stored), "1") ? Text(stored) : QString());
-    else if (rbTable->isChecked())
-        edtTable->setText(DbObjectExists(Trimmed(stored), "2") ? Text(stored) : QString());
+    modeChosenOnRow_ = false;
+    if (rbSynonym->isChecked() || rbTable->isChecked())
+        LoadEditor();
     else
         ShowConnectionText();
+}
+
+// The current row's name as stored, also when it names no such object: the operator sees
+// what the row holds and may choose another.
+void TfrmSynonymCfg::LoadEditor() {
+    const QString stored = Text(cdsSynonym.CurrentRow().C_SYNONYM_NAME);
+    if (rbSynonym->isChecked()) {
+        cbbSynonymName->setEditText(stored);
+        arrivedName_ = QText(cbbSynonymName->currentText());
+    } else {
+        edtTable->setText(stored);
+        arrivedName_ = QText(edtTable->text());
+    }
 }
 
 void TfrmSynonymCfg::SetSynonymRow(const std::string& name, const std::string& typeText) {
@@ -401,9 +415,23 @@ void TfrmSynonymCfg::ShowPage(QWidget* page) {
     pcSynonym->setCurrentWidget(page);
 }
 
-void TfrmSynonymCfg::rbSynonymClick() { ShowPage(tsSynonym); }
+void TfrmSynonymCfg::rbSynonymClick() {
+    ShowPage(tsSynonym);
+    ModeChosenOnRow();
+}
 
-void TfrmSynonymCfg::rbTableClick() { ShowPage(tsTable); }
+void TfrmSynonymCfg::rbTableClick() {
+    ShowPage(tsTable);
+    ModeChosenOnRow();
+}
+
+// The operator's choice of a mode changes the current row when it is left; the new page's
+// editor starts from the row's name.
+void TfrmSynonymCfg::ModeChosenOnRow() {
+    if (Loading || cdsSynonym.Current() < 0) return;
+    LoadEditor();
+    modeChosenOnRow_ = true;
+}
 
 void TfrmSynonymCfg::rbcreateClick() {
     ShowPage(pagecreate);
@@ -474,15 +502,23 @@ void TfrmSynonymCfg::btnDbsetInitClick() {
     bool success = false;
     {
         ui::SqlWaitCursor wait;
+        const auto alert = [this](const std::string& reason) {
+            servicelog::LogAlert(Host->ServiceLog, "直销采用数据库方式时，初始化表时出错，原因：" + reason);
+        };
         try {
             TAdvanceSetForm preparation(Host, Cfg->Data.get());
-            // The names come back whatever the preparation's result.
-            Cfg->Data->SendTable = preparation.DataSet->SendTable;
-            Cfg->Data->Busintable = preparation.DataSet->Busintable;
-            Cfg->Data->Dicttable = preparation.DataSet->Dicttable;
             success = preparation.Ok;
+            // Only a preparation that succeeded hands its names over: the tables of a failed
+            // one are dropped again or left unfilled.
+            if (success) {
+                Cfg->Data->SendTable = preparation.DataSet->SendTable;
+                Cfg->Data->Busintable = preparation.DataSet->Busintable;
+                Cfg->Data->Dicttable = preparation.DataSet->Dicttable;
+            } else {
+                alert(preparation.Failure);
+            }
         } catch (const std::exception& e) {
-            servicelog::LogAlert(Host->ServiceLog, std::string("直销采用数据库方式时，初始化表时出错，原因：") + e.what());
+            alert(e.what());
             success = false;
         }
         if (success) {

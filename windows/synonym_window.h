@@ -111,10 +111,17 @@ private:
     void ShowPage(QWidget* page);
     // Brings the grid in line with the rows and their current row.
     void ShowRows();
+    // The current row's name into the editor of the chosen mode.
+    void LoadEditor();
+    void ModeChosenOnRow();
     void LogToFile(const std::string& text) const;
 
     db::Query qrySynonym;
     bool showingRows_ = false;
+    // What the current row brought into the editor, and whether the operator has chosen a
+    // mode since: a row left with neither changed is not written.
+    std::string arrivedName_;
+    bool modeChosenOnRow_ = false;
 };
 
 // Passes the package gate, then shows the window modally over the application window and

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "random_texts.h"
 #include "shared/data_set_cfg.h"
 #include "shared/encrypt.h"
 #include "shared/gbk.h"
+#include "shared/service_log_file.h"
+#include "support/log_file_reader.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 #include "support/unprivileged.h"
 #include "ui/host_folder.h"
 
@@ -16,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kBoxText[] = "写配置数据库连接方式的配置文件时出错:";
+constexpr char kIncomplete[] = "直销库连接配置不完整：缺少help\\DSDataSetS.ini，无法读取连接串";
 
 class DataSetCfgTest : public ::testing::Test {
 protected:
@@ -23,6 +28,9 @@ protected:
         ui::SetHostFolder(dir.str());
         fs::create_directory(dir / "help");
         fs::permissions(dir / "help", fs::perms::all);
+        host.LogFile().Dir = (logs / "logs").string();
+        host.LogFile().KeepCurrentName = true;
+        servicelog::OpenNewFile(&host.LogFile(), nullptr);
     }
     void TearDown() override { ui::SetHostFolder(""); }
 
@@ -47,6 +55,10 @@ protected:
     testsupport::MessageRecorder boxes;
     fs::path mainFile = dir / "DSDataSet.ini";
     fs::path helpFile = dir / "help" / "DSDataSetS.ini";
+    // Only its logger is used; the connection is never opened.
+    testsupport::TempDir logs;
+    testsupport::TestHost host{""};
+    testsupport::LogFileReader logFile{logs / "logs" / "Orvane.log"};
 };
 
 }  // namespace
@@ -187,14 +199,98 @@ TEST_F(DataSetCfgTest, MissingHelpFolderShowsTheBoxAndKeepsTheMainFile) {
     Save("Provider=A;User ID=kept", false);
     const std::string main = Main();
     fs::remove_all(dir / "help");
-    Save("Provider=B;User ID=new", false);
+    TDataSetCfg cfg(false);
+    boxes.Clear();   // the missing tail's report
+    cfg.Data->Connstr = "Provider=B;User ID=new";
+    cfg.SaveConfig();
     EXPECT_TRUE(OnlyFailureBoxes(1));
     EXPECT_EQ(Main(), main);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-    // Read without the folder: the older form of the head alone, no box.
+}
+
+// The scrambled head alone is no connection string: the window says what is missing, the
+// record holds none, and later saves keep the head (and leave the tail's place alone) so
+// that the string reads again once the tail is back. Only a new string replaces it.
+TEST_F(DataSetCfgTest, AHeadWithoutItsTailIsReportedAndKeptBySaves) {
+    const std::string clear = "Provider=OraOLEDB.Oracle.1;Password=机密;User ID=scott;Data Source=orcl";
+    struct Case {
+        const char* name;
+        std::function<void()> loseTail;
+    } cases[] = {
+        {"no help folder", [&] { fs::remove_all(dir / "help"); }},
+        {"no help file", [&] { fs::remove(helpFile); }},
+        {"empty help file", [&] { testsupport::WriteFile(helpFile, ""); }},
+        {"empty tail", [&] { testsupport::WriteFile(helpFile, "[DSDataSetS]\r\nConnStrS=\r\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(dir / "help");
+        Save(clear, false);
+        const std::string storedHead = "Connstr=" + TEncrypt::Crypt("Provider=OraOLEDB.Oracle.1;Password=机密;") + "\r\n";
+        ASSERT_NE(Main().find(storedHead), std::string::npos);
+        c.loseTail();
+        const std::string help = Help();
+        const bool helpFolder = fs::exists(dir / "help");
+        logFile.TakeLines();
+        boxes.Clear();
+        for (bool ciphered : {false, true}) {
+            TDataSetCfg cfg(ciphered, &host.Log());
+            EXPECT_EQ(cfg.Data->Connstr, "");
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].caption, "提示");
+            EXPECT_EQ(boxes.Boxes()[0].text, kIncomplete);
+            EXPECT_EQ(logFile.TakeLines(), std::vector<std::string>{kIncomplete});
+            boxes.Clear();
+
+            cfg.Data->SendTable = "tsmssend3_DBSet";
+            cfg.SaveConfig();
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_NE(Main().find(storedHead), std::string::npos) << Main();
+            EXPECT_NE(Main().find("SendTable=tsmssend3_DBSet\r\n"), std::string::npos);
+            EXPECT_EQ(Help(), help);
+            EXPECT_EQ(fs::exists(dir / "help"), helpFolder);
+            boxes.Clear();
+        }
+        // With its tail back the string reads again.
+        fs::create_directories(dir / "help");
+        testsupport::WriteFile(helpFile, "[DSDataSetS]\r\nConnStrS=" + TEncrypt::Crypt("User ID=scott;Data Source=orcl") + "\r\n");
+        EXPECT_EQ(TDataSetCfg(false).Data->Connstr, clear);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+
+    // A new connection string set after the report is saved whole.
+    fs::remove(helpFile);
+    TDataSetCfg cfg(false, &host.Log());
     boxes.Clear();
-    EXPECT_EQ(TDataSetCfg(false).Data->Connstr, gbk::ToUtf8(TEncrypt::Crypt("Provider=A;")));
+    cfg.Data->Connstr = "Provider=SQLite;Data Source=/data/ds.db";
+    cfg.SaveConfig();
     EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(TDataSetCfg(false).Data->Connstr, "Provider=SQLite;Data Source=/data/ds.db");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Only a head that names a provider and a data source is a string in the clear; a head
+// that does not, and has no tail, is an incomplete one.
+TEST_F(DataSetCfgTest, AClearHeadNamesAProviderAndADataSource) {
+    struct Case {
+        std::string head;
+        bool clear;
+    } cases[] = {
+        {"Provider=SQLite;Data Source=/srv/直销/ds.db", true},
+        {"provider=MSDAORA.1;DATA SOURCE=orcl;User ID=u;Password=p", true},
+        {"Data Source=orcl;Provider=OraOLEDB.Oracle.1", true},
+        {"Provider=MSDAORA.1;User ID=u;Password=p", false},
+        {"Data Source=orcl;User ID=u", false},
+        {TEncrypt::Crypt("Provider=SQLite;Data Source=x;"), false},
+    };
+    fs::remove(helpFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        testsupport::WriteFile(mainFile, "[DSDataSet]\r\nConnstr=" + gbk::FromUtf8(c.head) + "\r\n");
+        boxes.Clear();
+        EXPECT_EQ(TDataSetCfg(false).Data->Connstr, c.clear ? c.head : "");
+        EXPECT_EQ(boxes.Boxes().size(), c.clear ? 0u : 1u);
+    }
 }
 
 TEST_F(DataSetCfgTest, ReadOnlyFileOrFolderRefusesTheSaveAndKeepsBothFiles) {

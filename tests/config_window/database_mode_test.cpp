@@ -13,10 +13,13 @@
 #include "config_window/config_window_fixture.h"
 #include "db/connection_string.h"
 #include "schema/direct_sales_database.h"
+#include "schema/local_interface_tables.h"
+#include "schema/synonym_table.h"
 #include "shared/data_set_cfg.h"
 #include "shared/encrypt.h"
 #include "shared/gbk.h"
 #include "support/ui_driver.h"
+#include "support/unreachable_database.h"
 #include "windows/connection_string_dialog.h"
 #include "windows/interface_prep_window.h"
 
@@ -261,16 +264,16 @@ TEST_P(DatabaseModeTest, InitialisesTheLocalTablesThroughThePreparation) {
 }
 
 // A preparation that fails, or one whose construction raises an error, ends in
-// "初始化失败" and writes nothing; the raised error becomes a red log line. The second
-// case also lacks what the first one broke: its construction fails before it needs it.
+// "初始化失败" with the reason in a red log line, and writes nothing. The second case also
+// lacks what the first one broke: its construction fails before it needs it.
 TEST_P(DatabaseModeTest, ReportsAFailedInitialisation) {
     struct Case {
         const char* name;
         const char* breakIt;
-        const char* alert;   // the red line, or null
+        const char* reason;   // how the red line's reason begins
     } cases[] = {
-        {"preparation fails", "drop view user_tables", nullptr},
-        {"construction raises", "drop table tsms_parameter", "直销采用数据库方式时，初始化表时出错，原因："},
+        {"preparation fails", "drop view user_tables", "初始化tsmssend表出错！原因是："},
+        {"construction raises", "drop table tsms_parameter", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,13 +288,48 @@ TEST_P(DatabaseModeTest, ReportsAFailedInitialisation) {
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), "系统提示|初始化失败");
         const std::vector<std::string> lines = ShownLines();
-        if (c.alert) {
-            ASSERT_FALSE(lines.empty());
-            EXPECT_TRUE(lines.back().starts_with(c.alert)) << lines.back();
-        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().starts_with(std::string("直销采用数据库方式时，初始化表时出错，原因：") + c.reason))
+            << lines.back();
         EXPECT_EQ(testsupport::ReadFile(ConfigFile()), fileBefore);
         EXPECT_EQ(GridRows(*w), rowsBefore);
     }
+}
+
+// The demo's set-up with its direct-sales database out of reach: the copies cannot be
+// filled, so the initialisation fails with the reason in the log, the tables it created
+// are gone, and neither the configuration file nor the next save takes a new name.
+TEST_P(DatabaseModeTest, AnUnreachableDirectSalesDatabaseFailsTheInitialisation) {
+    const std::string unreachable = testsupport::UnreachableDatabase(EngineName(), ConnectionString(), temp.path());
+    cs().Execute(cs().dialect().CreateTable(
+        schema::LocalInterfaceTable(schema::LocalTableKind::SmsSend, "tsmssend1_DBSet").table));
+    schema::SetSynonym(cs(), 2, "tsmssend1_DBSet", "3");
+    WriteConfig(unreachable, "tsmssend1_DBSet", "", "");
+    const std::string fileBefore = testsupport::ReadFile(ConfigFile());
+    const int64_t tables = cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger();
+    auto w = Open();
+    w->rbcreate->setChecked(true);
+    const std::vector<std::string> rows = GridRows(*w);
+    ShownLines();
+
+    w->btnDbsetInit->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"系统提示|初始化失败"});
+    const std::vector<std::string> lines = ShownLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("直销采用数据库方式时，初始化表时出错，原因：从直销数据库导入tbusinflag到表tbusinflag"))
+        << lines.back();
+    EXPECT_EQ(w->Cfg->Data->SendTable, "tsmssend1_DBSet");
+    EXPECT_EQ(w->Cfg->Data->Busintable, "");
+    EXPECT_EQ(w->Cfg->Data->Dicttable, "");
+    EXPECT_EQ(testsupport::ReadFile(ConfigFile()), fileBefore);
+    EXPECT_EQ(GridRows(*w), rows);
+    EXPECT_EQ(cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger(), tables);
+    EXPECT_EQ(TablesNamed("tsmssend1_DBSet"), 1);
+
+    w->btnSetSynonym->click();
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1||3", "2|tsmssend1_DBSet|3", "3||3"}));
+    const TDataSetType stored = StoredConfig();
+    EXPECT_EQ(stored.SendTable + "|" + stored.Busintable + "|" + stored.Dicttable, "tsmssend1_DBSet||");
 }
 
 TEST_P(DatabaseModeTest, SavesAPicture) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "config_window/config_window_fixture.h"
+#include "schema/local_interface_tables.h"
 #include "schema/synonym_table.h"
 #include "support/ui_driver.h"
 #include "ui/edit_controls.h"
@@ -114,10 +115,11 @@ TEST_P(SynonymWindowTest, MapsTheTablesBySynonym) {
     EXPECT_EQ(Editor(*w), "TBUSINFLAG");
     EXPECT_EQ(Details(*w), (std::vector<std::string>{"TBUSINFLAG", "DIRECT", "DSLINK"}));
 
-    // Row 2's stored TSMSSEND is no synonym: it arrives with an empty editor.
+    // Row 2's stored TSMSSEND is no synonym: it arrives as stored, without details.
     ClickRow(*w, 1);
     EXPECT_EQ(w->cdsSynonym.Current(), 1);
-    EXPECT_EQ(Editor(*w), "");
+    EXPECT_EQ(Editor(*w), "TSMSSEND");
+    EXPECT_EQ(Details(*w), (std::vector<std::string>{"", "", ""}));
     // A name picked from the list brings its details; one without a link empties that box.
     w->cbbSynonymName->setCurrentIndex(w->cbbSynonymName->findText("SMS_SEND"));
     EXPECT_EQ(Details(*w), (std::vector<std::string>{"TSMSSEND", "DIRECT", ""}));
@@ -147,6 +149,7 @@ TEST_P(SynonymWindowTest, KeepsQuotesOutOfTheNames) {
     TypeSynonym(*w, "A'B");
     EXPECT_EQ(Editor(*w), "AB");
     w->rbTable->setChecked(true);
+    w->edtTable->clear();
     TypeKeys(w->edtTable, "t'x");
     EXPECT_EQ(w->edtTable->text(), "tx");
     w->edtTable->setText("o'r'1");
@@ -157,23 +160,27 @@ TEST_P(SynonymWindowTest, MapsTheTablesToLocalTables) {
     CreateTable("ds_busin");
     CreateTable("ds_send");
     auto w = Open();
-    // Switching the mode keeps the editors; the next row-leave writes the new mode's one.
+    // Choosing the mode brings the row's name into the new page's editor; the row-leave
+    // step writes what it then holds.
     w->rbTable->setChecked(true);
     EXPECT_EQ(VisiblePages(*w), std::vector<std::string>{"tsTable"});
-    EXPECT_EQ(w->edtTable->text(), "");
+    EXPECT_EQ(w->edtTable->text(), "TBUSINFLAG");
+    w->edtTable->clear();
     TypeKeys(w->edtTable, "DS_BUSIN");
     ClickRow(*w, 1);
     EXPECT_EQ(GridRows(*w)[0], "1|DS_BUSIN|本地数据表|直销业务表");
-    EXPECT_EQ(w->edtTable->text(), "");   // TSMSSEND is no table of the platform user
+    EXPECT_EQ(w->edtTable->text(), "TSMSSEND");   // as stored, though no table of the platform user
 
+    w->edtTable->clear();
     TypeKeys(w->edtTable, "ds_send");
     ClickRow(*w, 2);
     EXPECT_EQ(GridRows(*w)[1], "2|ds_send|本地数据表|直销短信接口表");
+    w->edtTable->clear();
     TypeKeys(w->edtTable, "missing_table");
     ClickRow(*w, 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"提示|本地表名不存在!"});
     EXPECT_EQ(GridRows(*w)[2], "3||本地数据表|直销数据字典表");
-    // Row 1 arrives with its stored name, which exists.
+    // Row 1 arrives with its stored name.
     EXPECT_EQ(w->edtTable->text(), "DS_BUSIN");
 
     w->btnSetSynonym->click();
@@ -203,6 +210,7 @@ TEST_P(SynonymWindowTest, AFailingUpdateKeepsTheRowsBeforeIt) {
     CreateTable("ds_busin");
     auto w = Open();
     w->rbTable->setChecked(true);
+    w->edtTable->clear();
     TypeKeys(w->edtTable, "ds_busin");
     ClickRow(*w, 1);
     TakeBoxes();
@@ -228,19 +236,100 @@ TEST_P(SynonymWindowTest, ReportsARowTableThatCannotBeRead) {
     EXPECT_TRUE(w->Loading);
 }
 
-// Without the synonym dictionary the existence check and the synonym list fail: the check
-// counts as not existing, both say so, and the list's failure reaches the log file.
+// Without the synonym dictionary the details, the synonym list and the existence check
+// fail: each says so, the failures of the first two reach the log file, and the check
+// counts as not existing.
 TEST_P(SynonymWindowTest, ReportsASynonymDictionaryThatCannotBeRead) {
     cs().Execute("drop table user_synonyms");
     auto w = Open();
     const std::vector<std::string> shown = TakeBoxes();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].starts_with("系统提示|检查同义词或本地表明是否存在出错:ORA-00942")) << shown[0];
-    EXPECT_TRUE(shown[1].starts_with("系统提示|初始化数据库同义词出错：ORA-00942")) << shown[1];
+    for (const std::string& box : shown) EXPECT_TRUE(box.starts_with("系统提示|初始化数据库同义词出错：ORA-00942")) << box;
     EXPECT_EQ(FileLines().back(), shown[1].substr(std::string("系统提示|").size()));
-    EXPECT_EQ(Editor(*w), "");
+    EXPECT_EQ(Editor(*w), "TBUSINFLAG");
     EXPECT_EQ(Mode(*w), "rbSynonym");
     EXPECT_FALSE(w->Loading);
+
+    w->cbbSynonymName->setEditText("SMS_SEND");
+    TakeBoxes();
+    ClickRow(*w, 1);
+    const std::vector<std::string> leaving = TakeBoxes();
+    ASSERT_GE(leaving.size(), 2u);
+    EXPECT_TRUE(leaving[0].starts_with("系统提示|检查同义词或本地表明是否存在出错:ORA-00942")) << leaving[0];
+    EXPECT_EQ(leaving[1], "提示|同义词不存在!");
+    EXPECT_EQ(GridRows(*w)[0], "1||同义词|直销业务表");
+}
+
+// The demo's rows: the business and dictionary tables by synonym, the interface table in
+// the database mode, and no such synonym or table. Opening the window and saving without
+// an edit, twice, keeps every row as stored; the grid shows what the table holds.
+TEST_P(SynonymWindowTest, RowsNobodyEditedAreSavedAsStored) {
+    schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::SmsSend, "tsmssend1_DBSet");
+    schema::SetSynonym(cs(), 2, "tsmssend1_DBSet", "3");
+    struct Case {
+        const char* name;
+        const char* firstRow;   // name and type of row 1
+        const char* firstType;
+        const char* mode;
+        const char* shownFirst;
+    } cases[] = {
+        {"synonym mode", "TBUSINFLAG", "1", "rbSynonym", "1|TBUSINFLAG|同义词|直销业务表"},
+        {"local-table mode", "GONE_TABLE", "2", "rbTable", "1|GONE_TABLE|本地数据表|直销业务表"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        schema::SetSynonym(cs(), 1, c.firstRow, c.firstType);
+        const std::vector<std::string> stored = {std::string("1|") + c.firstRow + "|" + c.firstType,
+                                                 "2|tsmssend1_DBSet|3", "3|TDICTIONARY|1"};
+        ASSERT_EQ(StoredRows(), stored);
+        const std::vector<std::string> grid = {c.shownFirst, "2|tsmssend1_DBSet|数据库|直销短信接口表",
+                                               "3|TDICTIONARY|同义词|直销数据字典表"};
+        auto w = Open();
+        ASSERT_EQ(Mode(*w), c.mode);
+        const auto editor = [&] { return (w->rbTable->isChecked() ? w->edtTable->text() : w->cbbSynonymName->currentText()).toStdString(); };
+        EXPECT_EQ(editor(), c.firstRow);
+        ClickRow(*w, 1);
+        EXPECT_EQ(editor(), "tsmssend1_DBSet");
+        ClickRow(*w, 2);
+        ClickRow(*w, 0);
+        EXPECT_EQ(GridRows(*w), grid);
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save);
+            w->btnSetSynonym->click();
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"提示|保存成功!"});
+            EXPECT_EQ(StoredRows(), stored);
+            EXPECT_EQ(GridRows(*w), grid);
+            EXPECT_EQ(editor(), c.firstRow);
+        }
+    }
+}
+
+// A mode chosen on one row changes that row alone; the save writes every row as the grid
+// shows it.
+TEST_P(SynonymWindowTest, AModeChosenOnOneRowIsSavedAsTheGridShowsIt) {
+    schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::SmsSend, "tsmssend1_DBSet");
+    schema::SetSynonym(cs(), 2, "tsmssend1_DBSet", "3");
+    CreateTable("ds_busin");
+    auto w = Open();
+    w->rbTable->setChecked(true);
+    w->edtTable->clear();
+    TypeKeys(w->edtTable, "ds_busin");
+    w->btnSetSynonym->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"提示|保存成功!"});
+    EXPECT_EQ(GridRows(*w), (std::vector<std::string>{"1|ds_busin|本地数据表|直销业务表",
+                                                      "2|tsmssend1_DBSet|数据库|直销短信接口表",
+                                                      "3|TDICTIONARY|同义词|直销数据字典表"}));
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1|ds_busin|2", "2|tsmssend1_DBSet|3", "3|TDICTIONARY|1"}));
+
+    // Choosing the mode again on row 2 takes it over with its name as stored.
+    ClickRow(*w, 1);
+    w->rbSynonym->setChecked(true);
+    w->rbTable->setChecked(true);
+    EXPECT_EQ(w->edtTable->text(), "tsmssend1_DBSet");
+    w->btnSetSynonym->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"提示|保存成功!"});
+    EXPECT_EQ(GridRows(*w)[1], "2|tsmssend1_DBSet|本地数据表|直销短信接口表");
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1|ds_busin|2", "2|tsmssend1_DBSet|2", "3|TDICTIONARY|1"}));
 }
 
 TEST_P(SynonymWindowTest, SavesAPicture) {

@@ -62,7 +62,7 @@ TEST_F(InstalledFiles, AnOperatorsLayoutFileIsKept) {
     const testsupport::ProgramRun run = Host("create-demo");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(testsupport::ReadFile(dir / "DsGridConfig.xml"), "<DBGRIDS/>");
-    EXPECT_EQ(run.output.find("installed"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("DsGridConfig.xml"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // under a free name when missing, and the business and dictionary copies are filled.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "prep_window/prep_fixture.h"
 #include "schema/synonym_table.h"
 #include "shared/encrypt.h"
+#include "support/unreachable_database.h"
 #include "ui/edit_controls.h"
 
 namespace preptest {
@@ -202,8 +204,61 @@ TEST_P(PrepWindow, TheDirectSalesConnectionStringIsUnscrambledInTheSegmentedMode
         record.Connstr = c.scrambled ? TEncrypt::Crypt(plain) : "  " + plain + " ";
         record.Busintable = "busin_mode" + std::to_string(++round);
         const auto form = Construct();
-        EXPECT_TRUE(form->Ok);   // an import's failure does not fail the preparation
-        EXPECT_EQ(Rows(record.Busintable) > 0, c.connects);
+        EXPECT_EQ(form->Ok, c.connects);   // a copy that cannot be filled fails the preparation
+        if (c.connects) {
+            EXPECT_GT(Rows(record.Busintable), 0);
+        } else {
+            EXPECT_FALSE(TableExists(record.Busintable));
+        }
+    }
+}
+
+// Without the direct-sales database no copy can be filled: the preparation fails with the
+// reason, shows nothing itself, and drops the tables it created, but never a table that
+// was there before it.
+TEST_P(PrepWindow, AnUnreachableDirectSalesDatabaseFailsThePreparationAndLeavesNoNewTable) {
+    record.Connstr = testsupport::UnreachableDatabase(EngineName(), dsDatabase->ConnectionString(), temp.path());
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* failedCopy;   // the source whose copy failed
+        std::vector<std::string> kept;   // tables that were there and stay
+    } cases[] = {
+        {"all tables new", [] {}, "tbusinflag", {}},
+        {"empty existing copies",
+         [&] {
+             record.SendTable = "send_there";
+             record.Busintable = "busin_there";
+             CreateTableOfKind(LocalTableKind::SmsSend, "send_there");
+             CreateTableOfKind(LocalTableKind::BusinFlag, "busin_there");
+         },
+         "tbusinflag", {"send_there", "busin_there"}},
+        {"new dictionary",
+         [&] {
+             record.SendTable = "send_full";
+             record.Busintable = "busin_full";
+             record.Dicttable = "";
+             CreateTableOfKind(LocalTableKind::SmsSend, "send_full");
+             CreateTableOfKind(LocalTableKind::BusinFlag, "busin_full");
+             cs().Execute("insert into busin_full (C_FLAG, C_REQCODE) values ('1', 'zzz')");
+         },
+         "tdictionary", {"send_full", "busin_full"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const int64_t tables = Count("select count(*) from user_tables");
+        FileLines();
+        const auto form = Construct();
+        EXPECT_FALSE(form->Ok);
+        EXPECT_TRUE(form->Failure.starts_with(std::string("从直销数据库导入") + c.failedCopy + "到表")) << form->Failure;
+        EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front();
+        EXPECT_EQ(Count("select count(*) from user_tables"), tables);
+        for (const std::string& table : c.kept) EXPECT_TRUE(TableExists(table)) << table;
+        const std::vector<std::string> file = FileLines();
+        if (c.kept.empty()) {
+            EXPECT_TRUE(AnyHolds(file, "初始化未完成，已删除本次创建的表"));
+        }
     }
 }
 

@@ -13,15 +13,19 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "db/connection_string.h"
 #include "query/query_fixture.h"
 #include "schema/platform_schema.h"
 #include "schema/synonym_table.h"
 #include "support/ui_driver.h"
+#include "support/unprivileged.h"
 #include "ui/data_grid.h"
 #include "velto/exports.h"
 #include "windows/column_settings_dialog.h"
@@ -310,6 +314,79 @@ TEST_P(DsLogSearchWindowTest, WithoutALayoutFileTheWindowSaysSoAndStillWorks) {
     EXPECT_EQ(window->gridDsData->RecordCount(), 4);
     window->close();
     EXPECT_EQ(boxes.Boxes().size(), 2u);
+}
+
+// A layout file that takes no write (read-only itself, or in a read-only folder): both
+// grids get the columns it holds, the refused write is shown once for the opening, also
+// when the layouts are built again, and the file stays as it was.
+TEST_P(DsLogSearchWindowTest, ALayoutFileThatCannotBeWrittenStillGivesBothGridsTheirColumns) {
+    namespace fs = std::filesystem;
+    const std::string layout = testsupport::ReadFile(LayoutFile());
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    struct Case {
+        const char* name;
+        fs::path readOnly;
+        fs::perms perms;
+    } cases[] = {{"read-only file", LayoutFile(), readable}, {"read-only folder", hostFolder.path(), readable | enterable}};
+    fs::permissions(LayoutFile(), fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    // The grids still take a search's rows. The unprivileged side reaches the SQLite file
+    // once it may write it; the test server's socket stays closed to it.
+    const bool searchable = !OnPostgres();
+    if (searchable) {
+        const fs::path database = db::ConnectionString(ConnectionString()).Get("Data Source");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(database.string() + suffix)) fs::permissions(database.string() + suffix, fs::perms::all);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::perms before = fs::status(c.readOnly).permissions();
+        fs::permissions(c.readOnly, c.perms);
+        const auto check = [&] {
+            auto window = Open();
+            window->LoadDsDataLayout();
+            window->LoadDsSendSmsLayout();
+            if (searchable) {
+                window->btnSearchClick();
+                Collect(*window);
+            }
+            const std::vector<std::string> shown = BoxTexts();
+            const bool ok =
+                Columns(*window->gridDsData) == std::vector<std::string>{"N_SERIAL:流水号:60", "C_MOBILE:手机号码:110",
+                                                                         "D_CREATEDATE:创建时间:140",
+                                                                         "C_CREATESTATUS:生成状态:60"} &&
+                Columns(*window->gridDsSendSms) == std::vector<std::string>{"L_SERIALNO:序号:60", "N_SERIAL:流水号:60",
+                                                                            "C_MOBILE:手机:110", "C_CONTENT:内容:300"} &&
+                shown.size() == 1 && shown[0].starts_with("系统提示|读取列信息出错：无法写入文件") &&
+                window->gridDsData->RecordCount() == (searchable ? 4 : 0) &&
+                testsupport::ReadFile(LayoutFile()) == layout;
+            if (!ok) for (const std::string& text : shown) std::fprintf(stderr, "box: %s\n", text.c_str());
+            return ok;
+        };
+        RUN_UNPRIVILEGED(check);
+        fs::permissions(c.readOnly, before);
+    }
+}
+
+// The installed layout holds every column and caption that the window ensures: a fresh
+// installation opens without writing it, even where it may not be written.
+TEST_P(DsLogSearchWindowTest, TheInstalledLayoutOpensWithoutAWrite) {
+    std::filesystem::copy_file(VELTO_INSTALLED_GRID_LAYOUT, LayoutFile(), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(LayoutFile(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    const std::string installed = testsupport::ReadFile(LayoutFile());
+    const auto check = [&] {
+        auto window = Open();
+        const std::vector<std::string> data = Columns(*window->gridDsData);
+        const std::vector<std::string> send = Columns(*window->gridDsSendSms);
+        const auto holds = [](const std::vector<std::string>& columns, const char* column) {
+            return std::find(columns.begin(), columns.end(), column) != columns.end();
+        };
+        return boxes.Boxes().empty() && testsupport::ReadFile(LayoutFile()) == installed &&
+               holds(data, "C_IDENTITYNAME:证件类型:100") && holds(data, "VC_IDENTITYNO:证件号码:130") &&
+               holds(send, "L_SERIALNO:发送序号:60") && holds(send, "C_MOBILE:接收号码:100") &&
+               holds(send, "C_CONTENT:发送内容:400") && holds(send, "C_MEDIATYPE:消息类型:60");
+    };
+    RUN_UNPRIVILEGED(check);
 }
 
 TEST_P(DsLogSearchWindowTest, TheColumnDialogRebuildsOnlyItsGridWhenConfirmed) {
