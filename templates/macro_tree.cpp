@@ -227,10 +227,11 @@ void TfrmVeltoTask::redtTaskContentChange() {
     if (text == LastContentText) return;
     LastContentText = text;
     {
-        // Formatting is a change of the document too; it must not run this handler again.
         const QSignalBlocker quiet(redtTaskContent);
         templates::CaretKeeper caret(redtTaskContent);
-        templates::ColourSmsMacros(redtTaskContent, shown, Macros);
+        templates::ContentColours colours(redtTaskContent);
+        templates::ColourSmsMacros(colours, shown, Macros);
+        colours.Apply();
         caret.Restore();
     }
     if (Loading) return;
