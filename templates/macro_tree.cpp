@@ -208,10 +208,12 @@ void TfrmVeltoTask::tvmacroChange(QTreeWidgetItem* item) {
             AddMacroMenuItem(*child->MacroItem());
 }
 
-// A text set anew loses its colours, also when it is the text the handler saw last.
+// A text set anew loses its colours, also when it is the text the handler saw last. It is
+// no edit of the operator's: not even the quotes the handler strips from it can be undone.
 void TfrmVeltoTask::SetContentText(ui::TRichEdit* edit, const std::string& text) {
     LastContentText.clear();
     edit->setPlainText(Q(text));
+    edit->document()->clearUndoRedoStacks();
 }
 
 void TfrmVeltoTask::ShowContentCount(QWidget* page, const char* caption, const std::string& text) {

@@ -88,7 +88,6 @@ void TfrmVeltoTask::BringToView(const PageList& pages, QWidget* focus) {
     if (focus) focus->setFocus();
 }
 
-
 // ---- choice lists -------------------------------------------------------------------------
 
 bool TfrmVeltoTask::LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText) {

@@ -226,6 +226,8 @@ public:
     int AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
                          bool readOnly);
     void LoadWxMacros();
+    // Writes the list in place of the selected sub-template's rows, inside the save's
+    // transaction; the save has run the checks before anything is written.
     bool SaveWxMacros();
     void btnGetWXMarcoClick();
     void tbsbmntmInsertWXMacroClick();

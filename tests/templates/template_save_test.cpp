@@ -648,6 +648,7 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
     EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "  尊敬的<VC_NAME>，  ");
+    EXPECT_FALSE(window->redtTaskContent->document()->isUndoAvailable());
     Select("apply");
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
