@@ -1,6 +1,8 @@
 // The channel list of the page "发送通道": "所有通道", the channels each enabled channel
 // interface reports, and the common channels of the platform database.
+#include <QStyledItemDelegate>
 #include <charconv>
+#include <functional>
 
 #include "channel_adapters.h"
 #include "pipe.h"
@@ -16,6 +18,23 @@
 namespace {
 
 constexpr char kAllPipes[] = "所有通道";
+
+// Tells of a tick made with the keyboard (the space bar), which no click follows.
+class KeyTickDelegate : public QStyledItemDelegate {
+public:
+    KeyTickDelegate(std::function<void()> ticked, QObject* parent)
+        : QStyledItemDelegate(parent), ticked_(std::move(ticked)) {}
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const bool changed = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (changed && event->type() == QEvent::KeyPress) ticked_();
+        return changed;
+    }
+
+private:
+    std::function<void()> ticked_;
+};
 
 constexpr char kCommonPipesSql[] =
     "select t2.l_interface,t2.l_pipeno,t2.c_pipename  from tsms_pipedef t1,tum_msgpipe t2  where t1.c_commontype = "
@@ -103,6 +122,16 @@ void TfrmVeltoTask::LoadPipes() {
         ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
         servicelog::LogAlert(log, text);
     }
+}
+
+// A click on an item's check box makes it the current item, as the platform's check list
+// does; a tick by the space bar answers as a click does.
+void TfrmVeltoTask::AttachPipeHandlers() {
+    connect(lbSendPipe, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        lbSendPipe->setCurrentItem(item);
+        lbSendPipeClick();
+    });
+    lbSendPipe->setItemDelegate(new KeyTickDelegate([this] { lbSendPipeClick(); }, lbSendPipe));
 }
 
 void TfrmVeltoTask::lbSendPipeClick() {

@@ -48,6 +48,10 @@ const db::Value& TClientDataSet::FieldByName(const std::string& name) const {
     return values_[size_t(current_)][FieldIndex(name)];
 }
 
+const db::Value& TClientDataSet::FieldValue(int record, const std::string& name) const {
+    return values_.at(size_t(record))[FieldIndex(name)];
+}
+
 void TClientDataSet::SetFieldValue(const std::string& name, db::Value value) {
     values_[size_t(current_)][FieldIndex(name)] = std::move(value);
     Notify(Change::Record, current_);

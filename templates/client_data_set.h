@@ -35,6 +35,8 @@ public:
     // there is no current row or no such field.
     const db::Value& FieldByName(const std::string& name) const;
     void SetFieldValue(const std::string& name, db::Value value);
+    // A row's value of a field, whichever row is current.
+    const db::Value& FieldValue(int record, const std::string& name) const;
 
     void DisableControls() { ++disabled_; }
     void EnableControls();

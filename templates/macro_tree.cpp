@@ -208,10 +208,12 @@ void TfrmVeltoTask::tvmacroChange(QTreeWidgetItem* item) {
             AddMacroMenuItem(*child->MacroItem());
 }
 
-// A text set anew loses its colours, also when it is the text the handler saw last.
+// A text set anew loses its colours, also when it is the text the handler saw last. It is
+// no edit of the operator's: not even the quotes the handler strips from it can be undone.
 void TfrmVeltoTask::SetContentText(ui::TRichEdit* edit, const std::string& text) {
     LastContentText.clear();
     edit->setPlainText(Q(text));
+    edit->document()->clearUndoRedoStacks();
 }
 
 void TfrmVeltoTask::ShowContentCount(QWidget* page, const char* caption, const std::string& text) {
@@ -227,10 +229,11 @@ void TfrmVeltoTask::redtTaskContentChange() {
     if (text == LastContentText) return;
     LastContentText = text;
     {
-        // Formatting is a change of the document too; it must not run this handler again.
         const QSignalBlocker quiet(redtTaskContent);
         templates::CaretKeeper caret(redtTaskContent);
-        templates::ColourSmsMacros(redtTaskContent, shown, Macros);
+        templates::ContentColours colours(redtTaskContent);
+        templates::ColourSmsMacros(colours, shown, Macros);
+        colours.Apply();
         caret.Restore();
     }
     if (Loading) return;

@@ -47,3 +47,4 @@ void TfrmTaskParamEditBase::SetParamType(const std::string& type) { ParamType = 
 void TfrmTaskParamEditBase::AfterCreate() {}
 bool TfrmTaskParamEditBase::IsDefaultEditor() const { return false; }
 bool TfrmTaskParamEditBase::AcceptsType(const std::string&) const { return false; }
+bool TfrmTaskParamEditBase::HoldsValue() const { return true; }

@@ -36,6 +36,9 @@ public:
     virtual void AfterCreate();
     virtual bool IsDefaultEditor() const;
     virtual bool AcceptsType(const std::string& type) const;
+    // Whether GetValue gives the row's value: false while a choice editor shows no choice,
+    // so that a stored value the editor cannot show stays as it is.
+    virtual bool HoldsValue() const;
 
 protected:
     explicit TfrmTaskParamEditBase(QWidget* owner);

@@ -29,6 +29,7 @@ TfrmTaskParamEditDate::TfrmTaskParamEditDate(QWidget* owner) : TfrmTaskParamEdit
     row->addWidget(lblValue);
     row->addWidget(edtParamValue);
     row->addStretch(1);
+    setFocusProxy(edtParamValue);
     connect(edtParamValue, &QLineEdit::textChanged, this, [this] { edtParamValueChange(); });
     edtParamValue->OnKeyPress = [this](QChar& key) { edtParamValueKeyPress(key); };
 

@@ -27,6 +27,7 @@ TfrmTaskParamEditList::TfrmTaskParamEditList(QWidget* owner) : TfrmTaskParamEdit
     row->addWidget(new QLabel(QStringLiteral("参 数 值")));
     row->addWidget(cmbValueList);
     row->addStretch(1);
+    setFocusProxy(cmbValueList);
 }
 
 std::string TfrmTaskParamEditList::ChoiceCode(const std::string& choice) {
@@ -63,6 +64,8 @@ void TfrmTaskParamEditList::SetParamName(const std::string& name) {
 }
 
 int TfrmTaskParamEditList::GetEditorHeight() const { return 65; }
+
+bool TfrmTaskParamEditList::HoldsValue() const { return cmbValueList->currentIndex() >= 0; }
 
 bool TfrmTaskParamEditList::AcceptsType(const std::string& type) const {
     const std::string trimmed = velto::TrimBlanksAndControls(type);

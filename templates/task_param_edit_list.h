@@ -22,6 +22,7 @@ public:
     void SetParamName(const std::string& name) override;
     int GetEditorHeight() const override;
     bool AcceptsType(const std::string& type) const override;
+    bool HoldsValue() const override;
 
 protected:
     friend class TfrmTaskParamEditBase;

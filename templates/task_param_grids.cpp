@@ -8,6 +8,7 @@
 
 #include "data_source.h"
 #include "param_editors.h"
+#include "scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_param_edit_list.h"
@@ -44,16 +45,6 @@ ui::GridColumn ParamColumn(const char* field, const char* title, int width) {
 std::string Text(const TClientDataSet& rows, const char* field) { return rows.FieldByName(field).AsString(); }
 
 int32_t Serial(const TClientDataSet& rows) { return int32_t(rows.FieldByName("l_serial").AsInteger()); }
-
-// Clears the window's guard on every way out of an after-scroll handler.
-class AfterScrollGuard {
-public:
-    explicit AfterScrollGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~AfterScrollGuard() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -134,7 +125,7 @@ void TfrmVeltoTask::ShowCurrentParamEditor(QWidget* panel, int32_t serial, const
 
 void TfrmVeltoTask::cdsParamAfterScroll() {
     if (InAfterScroll) return;
-    AfterScrollGuard guard(InAfterScroll);
+    const templates::ScopedFlag guard(InAfterScroll);
     const int32_t serial = Serial(cdsParam);
     const std::string name = Text(cdsParam, "C_PARAMNAME");
     const std::string value = Text(cdsParam, "C_VALUE");
@@ -149,16 +140,21 @@ void TfrmVeltoTask::cdsParamAfterScroll() {
 }
 
 // The statement is the platform's parameter configuration, run as stored. Its errors reach
-// the move that showed the row; the items added before stay.
+// the move that showed the row; the items added before stay. The list counts as the row's
+// only once its statement has run, so a failed fill never replaces the stored value.
 void TfrmVeltoTask::FillCheckList(const std::string& value, const std::string& valueList) {
     const QSignalBlocker filling(chklstList);
     chklstList->clear();
-    chklstListRecord = cdsParam.RecNo();
+    chklstListRecord = -1;
     const std::string statement = velto::TrimBlanksAndControls(valueList);
-    if (statement.empty()) return;
+    if (statement.empty()) {
+        chklstListRecord = cdsParam.RecNo();
+        return;
+    }
     db::Query query(qryShared->connection());
     query.SetSQL(statement);
     query.Open();
+    chklstListRecord = cdsParam.RecNo();
     const bool anyTicked = !velto::TrimBlanksAndControls(value).empty();
     const std::string ticked = ";" + value;
     for (query.First(); !query.Eof(); query.Next()) {
@@ -171,15 +167,21 @@ void TfrmVeltoTask::FillCheckList(const std::string& value, const std::string& v
     }
 }
 
+// A choice editor whose stored code is none of its choices holds no value until the
+// operator picks one: the row keeps its code.
 bool TfrmVeltoTask::EditorShowsRow(QWidget* panel, int32_t serial) const {
-    return CurParamEditor && CurParamEditor->parentWidget() == panel && CurParamEditor->Serial == serial;
+    return CurParamEditor && CurParamEditor->parentWidget() == panel && CurParamEditor->Serial == serial &&
+           CurParamEditor->HoldsValue();
 }
 
+// The save calls the commits too, also when there is no row to commit into.
 void TfrmVeltoTask::cdsParamBeforeScroll() {
+    if (cdsParam.IsEmpty()) return;
     try {
         const std::string type = velto::TrimBlanksAndControls(Text(cdsParam, "C_TYPE"));
         // Only a check list filled for this row gives its value.
-        if (type == kMultiChoice && chklstListRecord == cdsParam.RecNo()) {
+        if (type == kMultiChoice) {
+            if (chklstListRecord != cdsParam.RecNo()) return;
             std::string value;
             for (int i = 0; i < chklstList->count(); ++i)
                 if (chklstList->item(i)->checkState() == Qt::Checked)
@@ -197,13 +199,14 @@ void TfrmVeltoTask::cdsParamBeforeScroll() {
 
 void TfrmVeltoTask::cdsDSTaskParameterAfterScroll() {
     if (InAfterScroll) return;
-    AfterScrollGuard guard(InAfterScroll);
+    const templates::ScopedFlag guard(InAfterScroll);
     ShowCurrentParamEditor(pnlParameterParent, Serial(cdsDSTaskParameter), Text(cdsDSTaskParameter, "c_type"),
                            Text(cdsDSTaskParameter, "c_describe"), Text(cdsDSTaskParameter, "c_format"),
                            Text(cdsDSTaskParameter, "c_valuelist"));
 }
 
 void TfrmVeltoTask::cdsDSTaskParameterBeforeScroll() {
+    if (cdsDSTaskParameter.IsEmpty()) return;
     try {
         if (EditorShowsRow(pnlParameterParent, Serial(cdsDSTaskParameter)))
             cdsDSTaskParameter.SetFieldValue("c_format", CurParamEditor->GetValue());

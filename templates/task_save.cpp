@@ -1,15 +1,30 @@
 // The save action: the master template through the platform package and its parameter
 // formats, or a sub-template's format macros, WeChat macro list, properties and parameters.
+// A save is all or nothing: every check that reads only the window runs first, the
+// column widths included, then all its statements run in one transaction.
 #include "cust_level.h"
+#include "db/ascii_case.h"
+#include "db/column_limits.h"
 #include "macro_tree_node.h"
 #include "record_list_item.h"
+#include "schema/template_tables.h"
+#include "task_param_edit_base.h"
+#include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 
+using templates::EditedField;
+using templates::SaveStatement;
+using templates::SaveStatements;
+using templates::TableValues;
+
 namespace {
+
+constexpr char kSubTemplateRefused[] = "保存直销子模板属性失败，";
+constexpr char kMasterRefused[] = "保存直销模板属性失败，";
 
 void PromptBox(const std::string& text, ui::Icon icon) { ui::ShowMessage(text, "提示", ui::Buttons::Ok, icon); }
 
@@ -33,34 +48,7 @@ int32_t IntegerOf(const ui::TFlatEdit* edit) {
     return ok ? value : 0;
 }
 
-// While the rows of a parameter grid are written: the display suspended and the scroll
-// handlers detached; afterwards the remembered row, the display and the handlers are back,
-// on every way out.
-class ParamRowsWalk {
-public:
-    explicit ParamRowsWalk(TClientDataSet& rows)
-        : rows_(rows), remembered_(rows.RecNo()), before_(std::move(rows.BeforeScroll)),
-          after_(std::move(rows.AfterScroll)) {
-        rows_.DisableControls();
-        rows_.BeforeScroll = nullptr;
-        rows_.AfterScroll = nullptr;
-        rows_.First();
-    }
-    ~ParamRowsWalk() {
-        if (remembered_ >= 0) rows_.MoveTo(remembered_);
-        rows_.EnableControls();
-        rows_.BeforeScroll = std::move(before_);
-        rows_.AfterScroll = std::move(after_);
-    }
-    ParamRowsWalk(const ParamRowsWalk&) = delete;
-    ParamRowsWalk& operator=(const ParamRowsWalk&) = delete;
-
-private:
-    TClientDataSet& rows_;
-    int remembered_;
-    std::function<void()> before_;
-    std::function<void()> after_;
-};
+bool Is(const std::string& column, const char* name) { return db::EqualsIgnoreCase(column, name); }
 
 constexpr char kMasterParamSql[] =
     "update tsms_task_datafmt set c_format = :c_format where l_serial = :l_serial and l_smsid = :l_smsid";
@@ -95,7 +83,50 @@ bool TfrmVeltoTask::SaveTask(QTreeWidgetItem* node) {
     return SaveSubTask(*taskNode->VeltoTask());
 }
 
-bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
+// ---- checks before the first write ------------------------------------------------------
+
+bool TfrmVeltoTask::RefuseTooLong(const TableValues& values, const std::string& refusedHead) {
+    const std::optional<db::ColumnLimitBreach> breach =
+        db::FindColumnLimitBreach(schema::TemplateTable(values.table), values.params);
+    if (!breach) return false;
+    const EditedField field = values.field(breach->column->name);
+    const std::string text =
+        refusedHead + "[" + field.caption + "]超过" + std::to_string(breach->column->length) + "字节！";
+    servicelog::LogToFile(Log(), text);
+    PromptBox(text, ui::Icon::Warning);
+    if (field.show) field.show();
+    return true;
+}
+
+bool TfrmVeltoTask::RefuseTooLong(const SaveStatements& statements, const std::string& refusedHead) {
+    for (const SaveStatement& statement : statements)
+        if (RefuseTooLong(statement.values, refusedHead)) return true;
+    return false;
+}
+
+bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
+    for (const SaveStatement& statement : statements) {
+        try {
+            ExecShared(statement.sql, statement.values.params);
+        } catch (const std::exception& e) {
+            statement.fail(e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
+    BringToView({{pcParameter, page}}, nullptr);
+    rows.MoveTo(row);
+    const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
+    QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
+    if (focus) focus->setFocus();
+}
+
+// ---- master template --------------------------------------------------------------------
+
+void TfrmVeltoTask::FillMasterTask(TSmsTask& master) const {
     master.c_describe = edtDSTaskName->text().toStdString();
     master.c_canorder = cbFundCustOrder->isChecked();
     master.c_ucanorder = cbUnregisterOrder->isChecked();
@@ -109,96 +140,110 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
     master.c_canorderfrom = std::to_string(from < 0 ? 3 : from);
     const TDepart* depart = cmbDepart->currentIndex() > 0 ? Depart(cmbDepart->currentIndex()) : nullptr;
     master.l_depart = depart ? depart->L_SERIAL : 0;
+}
 
+// What the package stores of the master's properties, under the columns of tsms_task.
+TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
+    return {"tsms_task",
+            {{"c_describe", master.c_describe},
+             {"c_customerlevel", master.c_customerlevel},
+             {"c_ucustomerlevel", master.c_ucustomerlevel},
+             {"c_canorderfrom", master.c_canorderfrom},
+             {"l_depart", master.l_depart}},
+            [this](const std::string& column) -> EditedField {
+                const auto onPage = [this](QWidget* focus) {
+                    return [this, focus] { BringToView({{pcTask, tsTaskProperty}}, focus); };
+                };
+                if (Is(column, "c_describe")) return {"模板名称", onPage(edtDSTaskName)};
+                if (Is(column, "c_customerlevel")) return {"允许订制的客户级别(基金客户)", onPage(lbCustomerLevel)};
+                if (Is(column, "c_ucustomerlevel")) return {"允许订制的客户级别(潜在客户)", onPage(lbUCustomerLevel)};
+                return {column, {}};
+            }};
+}
+
+SaveStatements TfrmVeltoTask::MasterParamStatements() {
+    SaveStatements statements;
+    for (int row = 0; row < cdsDSTaskParameter.RecordCount(); ++row)
+        statements.push_back(
+            {kMasterParamSql,
+             {"tsms_task_datafmt",
+              {{"c_format", cdsDSTaskParameter.FieldValue(row, "c_format").AsString()},
+               {"l_serial", cdsDSTaskParameter.FieldValue(row, "l_serial").AsInteger()},
+               {"l_smsid", cdsDSTaskParameter.FieldValue(row, "l_smsid").AsInteger()}},
+              [this, row](const std::string&) -> EditedField {
+                  return {cdsDSTaskParameter.FieldValue(row, "c_describe").AsString(),
+                          [this, row] { ShowParamRow(cdsDSTaskParameter, tsTaskParameter, row); }};
+              }},
+             [this](const std::string& error) {
+                 const std::string text = "保存直销模板参数出错: " + error;
+                 servicelog::LogToFile(Log(), text);
+                 servicelog::LogToFile(Log(), kMasterParamSql);
+                 PromptBox(text, ui::Icon::Error);
+             }});
+    return statements;
+}
+
+// The package's call joins the save's transaction; false when it refused.
+bool TfrmVeltoTask::CallSaveDsTask(const TSmsTask& master) {
+    using db::ParamDirection;
+    using db::ParamType;
+    spShared->Close();
+    spShared->SetProcedureName("pkg_sms_ds.savedstask");
+    spShared->ClearParameters();
+    const auto input = [this](const char* name, const std::string& value, int size) {
+        spShared->CreateParameter(name, ParamType::String, ParamDirection::Input, size, value);
+    };
+    spShared->CreateParameter("p_smsid", ParamType::Integer, ParamDirection::Input, 10, master.l_smsid);
+    input("p_taskname", master.c_describe, 50);
+    input("p_canorder", BoolToFlag(master.c_canorder), 10);
+    input("p_ucanorder", BoolToFlag(master.c_ucanorder), 10);
+    input("p_ccanOrder", BoolToFlag(master.c_connecterOrder), 10);
+    input("p_clcanOrder", BoolToFlag(master.c_channelOrder), 10);
+    input("p_pcanOrder", BoolToFlag(master.c_providerOrder), 10);
+    input("p_mcanorder", BoolToFlag(master.c_meidaOrder), 10);
+    input("p_custLevel", master.c_customerlevel, 500);
+    input("p_ucustLevel", master.c_ucustomerlevel, 500);
+    input("p_orderfrom", master.c_canorderfrom, 10);
+    input("p_usepipe", "", 2000);
+    spShared->CreateParameter("p_depart", ParamType::Integer, ParamDirection::Input, 10, master.l_depart);
+    spShared->CreateParameter("p_success", ParamType::Integer, ParamDirection::Output, 10, 1);
+    // Wide enough for the package's reasons: a narrower output would turn every refusal
+    // into a buffer error and lose the reason.
+    spShared->CreateParameter("p_errorinfo", ParamType::String, ParamDirection::Output, 500, "");
+    spShared->Execute();
+    if (spShared->ParamValue("p_success").AsInteger() == 1) return true;
+    const std::string text = "保存直销模板属性出错: " + spShared->ParamValue("p_errorinfo").AsString();
+    servicelog::LogToFile(Log(), text);
+    PromptBox(text, ui::Icon::Error);
+    return false;
+}
+
+bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
+    TSmsTask edited = master;
+    FillMasterTask(edited);
+    cdsDSTaskParameterBeforeScroll();
+    const SaveStatements formats = MasterParamStatements();
+    if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
+        return false;
+
+    master = edited;
     try {
-        using db::ParamDirection;
-        using db::ParamType;
-        spShared->Close();
-        spShared->SetProcedureName("pkg_sms_ds.savedstask");
-        spShared->ClearParameters();
-        const auto input = [this](const char* name, const std::string& value, int size) {
-            spShared->CreateParameter(name, ParamType::String, ParamDirection::Input, size, value);
-        };
-        spShared->CreateParameter("p_smsid", ParamType::Integer, ParamDirection::Input, 10, master.l_smsid);
-        input("p_taskname", master.c_describe, 50);
-        input("p_canorder", BoolToFlag(master.c_canorder), 10);
-        input("p_ucanorder", BoolToFlag(master.c_ucanorder), 10);
-        input("p_ccanOrder", BoolToFlag(master.c_connecterOrder), 10);
-        input("p_clcanOrder", BoolToFlag(master.c_channelOrder), 10);
-        input("p_pcanOrder", BoolToFlag(master.c_providerOrder), 10);
-        input("p_mcanorder", BoolToFlag(master.c_meidaOrder), 10);
-        input("p_custLevel", master.c_customerlevel, 500);
-        input("p_ucustLevel", master.c_ucustomerlevel, 500);
-        input("p_orderfrom", master.c_canorderfrom, 10);
-        input("p_usepipe", "", 2000);
-        spShared->CreateParameter("p_depart", ParamType::Integer, ParamDirection::Input, 10, master.l_depart);
-        spShared->CreateParameter("p_success", ParamType::Integer, ParamDirection::Output, 10, 1);
-        // Wide enough for the package's reasons: a narrower output would turn every refusal
-        // into a buffer error and lose the reason.
-        spShared->CreateParameter("p_errorinfo", ParamType::String, ParamDirection::Output, 500, "");
-        spShared->Execute();
-        if (spShared->ParamValue("p_success").AsInteger() != 1) {
-            const std::string text = "保存直销模板属性出错: " + spShared->ParamValue("p_errorinfo").AsString();
-            servicelog::LogToFile(Log(), text);
-            PromptBox(text, ui::Icon::Error);
-            return false;
-        }
+        db::Transaction transaction(*velto::HostPlatformConnection(Host));
+        if (!CallSaveDsTask(master) || !RunStatements(formats)) return false;
+        transaction.Commit();
     } catch (const std::exception& e) {
         const std::string text = std::string("保存直销模板属性出错: ") + e.what();
         servicelog::LogToFile(Log(), text);
         PromptBox(text, ui::Icon::Error);
         return false;
     }
-
-    cdsDSTaskParameterBeforeScroll();
-    {
-        ParamRowsWalk walk(cdsDSTaskParameter);
-        try {
-            for (; !cdsDSTaskParameter.Eof(); cdsDSTaskParameter.Next())
-                ExecShared(kMasterParamSql, {{"c_format", cdsDSTaskParameter.FieldByName("c_format").AsString()},
-                                             {"l_serial", cdsDSTaskParameter.FieldByName("l_serial").AsInteger()},
-                                             {"l_smsid", cdsDSTaskParameter.FieldByName("l_smsid").AsInteger()}});
-        } catch (const std::exception& e) {
-            const std::string text = std::string("保存直销模板参数出错: ") + e.what();
-            servicelog::LogToFile(Log(), text);
-            servicelog::LogToFile(Log(), kMasterParamSql);
-            PromptBox(text, ui::Icon::Error);
-            return false;
-        }
-    }
     PromptBox("保存成功！", ui::Icon::Information);
     return true;
 }
 
-bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
-    if (task.IsCategory()) return false;
-    if (!cbMediaType_dx->isChecked() && !(cbMediaType_wx->isChecked() && !cbMediaType_wx->isHidden())) {
-        const std::string text = "保存直销子模板属性失败，[消息类型]必须选择！";
-        servicelog::LogToFile(Log(), text);
-        PromptBox(text, ui::Icon::Warning);
-        if (pcTask->currentWidget() != tsProperty) pcTask->setCurrentWidget(tsProperty);
-        return false;
-    }
+// ---- sub-template -----------------------------------------------------------------------
 
-    for (QTreeWidgetItemIterator it(tvmacro); *it; ++it) {
-        const MacroTreeNode* node = MacroTreeNode::Of(*it);
-        if (*it == tvmacro->topLevelItem(0) || !node || !node->IsFormatMacro()) continue;
-        const TDsMacroItem* item = node->MacroItem();
-        try {
-            ExecShared(kFormatMacroSql, {{"c_content", item->c_content},
-                                         {"c_macro", item->c_macro},
-                                         {"l_serial", item->l_serial},
-                                         {"l_taskid", item->l_taskid}});
-        } catch (const std::exception& e) {
-            servicelog::LogToFile(Log(), std::string("保存直销子模板格式化宏出错: ") + e.what());
-            PromptBox(std::string("保存直销子模板格式化宏出错: ") + e.what() + "；ssql为：" + kFormatMacroSql,
-                      ui::Icon::Error);
-            return false;
-        }
-    }
-
-    if (!SaveWxMacros()) return false;
-
+void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
     const bool sms = cbMediaType_dx->isChecked();
     const bool weChat = cbMediaType_wx->isChecked();
     task.l_limmitdate = cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0;
@@ -216,43 +261,137 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
     task.c_wxcontent = Trimmed(edtWxMarco->toPlainText());
     task.c_wxsmscontent = Trimmed(redtTaskContentWX->toPlainText());
     task.c_sendmodel = sms && weChat ? cmbSendModel->currentIndex() : 0;
+}
 
+// The SMS editor in view showing the text of a macro tree node.
+void TfrmVeltoTask::ShowMacroNodeText(QTreeWidgetItem* node) {
+    tvmacro->setCurrentItem(node);
+    BringToView({{pcTask, tsProperty}, {pgcContent, tsContent_dx}}, redtTaskContent);
+}
+
+// Format macros in the order of the tree's node list, every level, after its root.
+SaveStatements TfrmVeltoTask::FormatMacroStatements() {
+    SaveStatements statements;
+    for (QTreeWidgetItemIterator it(tvmacro); *it; ++it) {
+        const MacroTreeNode* node = MacroTreeNode::Of(*it);
+        if (*it == tvmacro->topLevelItem(0) || !node || !node->IsFormatMacro()) continue;
+        const TDsMacroItem* item = node->MacroItem();
+        QTreeWidgetItem* shown = *it;
+        statements.push_back(
+            {kFormatMacroSql,
+             {"tsms_taskmacrods",
+              {{"c_content", item->c_content},
+               {"c_macro", item->c_macro},
+               {"l_serial", item->l_serial},
+               {"l_taskid", item->l_taskid}},
+              [this, item, shown](const std::string&) -> EditedField {
+                  return {"格式宏" + item->c_macro, [this, shown] { ShowMacroNodeText(shown); }};
+              }},
+             [this](const std::string& error) {
+                 servicelog::LogToFile(Log(), "保存直销子模板格式化宏出错: " + error);
+                 PromptBox("保存直销子模板格式化宏出错: " + error + "；ssql为：" + kFormatMacroSql, ui::Icon::Error);
+             }});
+    }
+    return statements;
+}
+
+EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {
+    const auto at = [this](PageList pages, QWidget* focus) {
+        return [this, pages, focus] { BringToView(pages, focus); };
+    };
+    if (Is(column, "c_content")) return {"短信模板内容", [this] { ShowMacroNodeText(tvmacro->topLevelItem(0)); }};
+    if (Is(column, "c_wxsmscontent"))
+        return {"微信生成模板内容", at({{pcTask, tsProperty}, {pgcContent, tsContent_wx}}, redtTaskContentWX)};
+    if (Is(column, "c_wxcontent")) return {"微信模板内容", at({{pcParameter, tsWxMarco}}, edtWxMarco)};
+    if (Is(column, "c_wxtaskid")) return {"模板ID", at({{pcTask, tsWx}}, edtWxtaskid)};
+    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at({{pcTask, tsWx}}, edtWxurl)};
+    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at({{pcTask, tsWx}}, edtWxtopcolor)};
+    if (Is(column, "c_pipe")) return {"发送通道", at({{pcTask, tsLimmit}}, lbSendPipe)};
+    return {column, {}};
+}
+
+SaveStatement TfrmVeltoTask::SubTaskStatement(const TVeltoTask& task) {
+    return {kSubTemplateSql,
+            {"tsms_taskds",
+             {{"c_content", task.c_content},
+              {"l_limmitdate", task.l_limmitdate},
+              {"l_limmittimes", task.l_limmittimes},
+              {"l_limmittimee", task.l_limmittimee},
+              {"c_mediatype", task.c_mediatype},
+              {"c_checkwait", task.c_checkwait},
+              {"c_wxtaskid", task.c_wxtaskid},
+              {"c_wxtopcolor", task.c_wxtopcolor},
+              {"c_wxurl", task.c_wxurl},
+              {"c_wxcontent", task.c_wxcontent},
+              {"c_wxsmscontent", task.c_wxsmscontent},
+              {"c_sendmodel", task.c_sendmodel},
+              {"c_pipe", task.c_pipe},
+              {"l_smsid", task.l_smsid}},
+             [this](const std::string& column) { return SubTaskField(column); }},
+            [this](const std::string& error) {
+                const std::string text = "保存直销子模板属性出错: " + error;
+                servicelog::LogToFile(Log(), text);
+                PromptBox(text, ui::Icon::Error);
+            }};
+}
+
+SaveStatements TfrmVeltoTask::SubParamStatements() {
+    SaveStatements statements;
+    for (int row = 0; row < cdsParam.RecordCount(); ++row)
+        statements.push_back(
+            {kSubParamSql,
+             {"TSMS_TASKPARAMDS",
+              {{"c_value", cdsParam.FieldValue(row, "c_value").AsString()},
+               {"l_serial", cdsParam.FieldValue(row, "l_serial").AsInteger()},
+               {"l_taskid", cdsParam.FieldValue(row, "l_taskid").AsInteger()}},
+              [this, row](const std::string&) -> EditedField {
+                  return {cdsParam.FieldValue(row, "C_PARAMNAME").AsString(),
+                          [this, row] { ShowParamRow(cdsParam, tsParameter, row); }};
+              }},
+             [this](const std::string& error) {
+                 const std::string text = "保存直销子模板参数出错: " + error;
+                 servicelog::LogToFile(Log(), text);
+                 servicelog::LogToFile(Log(), kSubParamSql);
+                 PromptBox(text, ui::Icon::Error);
+             }});
+    return statements;
+}
+
+bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
+    if (task.IsCategory()) return false;
+    if (!cbMediaType_dx->isChecked() && !(cbMediaType_wx->isChecked() && !cbMediaType_wx->isHidden())) {
+        const std::string text = "保存直销子模板属性失败，[消息类型]必须选择！";
+        servicelog::LogToFile(Log(), text);
+        PromptBox(text, ui::Icon::Warning);
+        BringToView({{pcTask, tsProperty}}, nullptr);
+        return false;
+    }
+    if (cbMediaType_wx->isChecked() && !CheckWxTask()) return false;
+
+    TVeltoTask edited = task;
+    FillSubTask(edited);
+    cdsParamBeforeScroll();
+    const SaveStatements formatMacros = FormatMacroStatements();
+    const SaveStatements rowAndParams = [&] {
+        SaveStatements statements{SubTaskStatement(edited)};
+        for (SaveStatement& param : SubParamStatements()) statements.push_back(std::move(param));
+        return statements;
+    }();
+    if (RefuseTooLong(formatMacros, kSubTemplateRefused) ||
+        RefuseTooLong(WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
+        RefuseTooLong(rowAndParams, kSubTemplateRefused))
+        return false;
+
+    task = edited;
     try {
-        ExecShared(kSubTemplateSql, {{"c_content", task.c_content},
-                                     {"l_limmitdate", task.l_limmitdate},
-                                     {"l_limmittimes", task.l_limmittimes},
-                                     {"l_limmittimee", task.l_limmittimee},
-                                     {"c_mediatype", task.c_mediatype},
-                                     {"c_checkwait", task.c_checkwait},
-                                     {"c_wxtaskid", task.c_wxtaskid},
-                                     {"c_wxtopcolor", task.c_wxtopcolor},
-                                     {"c_wxurl", task.c_wxurl},
-                                     {"c_wxcontent", task.c_wxcontent},
-                                     {"c_wxsmscontent", task.c_wxsmscontent},
-                                     {"c_sendmodel", task.c_sendmodel},
-                                     {"c_pipe", task.c_pipe},
-                                     {"l_smsid", task.l_smsid}});
+        db::Transaction transaction(*velto::HostPlatformConnection(Host));
+        if (!RunStatements(formatMacros) || !SaveWxMacros() || !RunStatements(rowAndParams)) return false;
+        transaction.Commit();
     } catch (const std::exception& e) {
         const std::string text = std::string("保存直销子模板属性出错: ") + e.what();
         servicelog::LogToFile(Log(), text);
         PromptBox(text, ui::Icon::Error);
         return false;
-    }
-
-    cdsParamBeforeScroll();
-    {
-        ParamRowsWalk walk(cdsParam);
-        try {
-            for (; !cdsParam.Eof(); cdsParam.Next())
-                ExecShared(kSubParamSql, {{"c_value", cdsParam.FieldByName("c_value").AsString()},
-                                          {"l_serial", cdsParam.FieldByName("l_serial").AsInteger()},
-                                          {"l_taskid", cdsParam.FieldByName("l_taskid").AsInteger()}});
-        } catch (const std::exception& e) {
-            const std::string text = std::string("保存直销子模板参数出错: ") + e.what();
-            servicelog::LogToFile(Log(), text);
-            PromptBox(text + "\n" + kSubParamSql, ui::Icon::Error);
-            return false;
-        }
     }
     PromptBox("保存成功！", ui::Icon::Information);
     return true;

@@ -4,6 +4,7 @@
 #include "cust_level.h"
 #include "pipe.h"
 #include "record_list_item.h"
+#include "scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "sub_template_sql.h"
@@ -101,6 +102,7 @@ void TfrmVeltoTask::LoadTaskTree() {
 void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     const TaskTreeNode* node = TaskTreeNode::Of(item);
     if (!node) return;
+    const templates::ScopedFlag ownPages(TurningPages);
     if (TVeltoTask* task = node->VeltoTask()) LoadMacroTree(task);
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
@@ -202,7 +204,11 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
                        : task->c_status == "2" ? QStringLiteral("失败")
                                                : QString());
     edtTaskId->setText(QString::number(task->l_smsid));
-    SetContentText(redtTaskContent, task->c_content);
+    {
+        // Shown and coloured again, not written back: the record stays as stored.
+        const templates::ScopedFlag loading(Loading);
+        SetContentText(redtTaskContent, task->c_content);
+    }
 
     cbUseLimitDate->setChecked(task->l_limmitdate > 0);
     edtSendLimitDate->setText(QString::number(task->l_limmitdate));

@@ -6,6 +6,7 @@
 #include "param_editors.h"
 #include "record_list_item.h"
 #include "cust_level.h"
+#include "scoped_flag.h"
 #include "send_limit_keys.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
@@ -23,7 +24,7 @@ TServiceLog* LogOf(THostContext* host) { return host ? host->ServiceLog : nullpt
 TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindow(velto::HostSkinList(host), owner) {
     setObjectName("TfrmVeltoTask");
     setWindowTitle(QStringLiteral("直销任务"));
-    SetClientSize(1016, 644, false);
+    SetClientSize(1016, 644 + kFrameCaptionHeight, false);
     BuildControls();
     Host = host;
     pcTask->setCurrentWidget(tsProperty);
@@ -79,6 +80,13 @@ const TDepart* TfrmVeltoTask::Depart(int index) const {
 }
 
 void TfrmVeltoTask::ShowToolbarItem(QAction* item, bool shown) { item->setVisible(shown); }
+
+void TfrmVeltoTask::BringToView(const PageList& pages, QWidget* focus) {
+    const templates::ScopedFlag own(TurningPages);
+    for (const auto& [control, page] : pages)
+        if (control->currentWidget() != page) control->setCurrentWidget(page);
+    if (focus) focus->setFocus();
+}
 
 // ---- choice lists -------------------------------------------------------------------------
 

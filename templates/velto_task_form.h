@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "client_data_set.h"
+#include "content_colouring.h"
 #include "data_source.h"
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "depart.h"
 #include "ds_macro.h"
 #include "image_list.h"
+#include "save_statement.h"
 #include "shared/splitter_cv.h"
 #include "ui/base_window.h"
 #include "ui/data_grid.h"
@@ -43,6 +45,9 @@ class TfrmTaskParamEditBase;
 class TfrmVeltoTask : public ui::BaseWindow {
     Q_OBJECT
 public:
+    // Page controls, each with the page to bring to the front.
+    using PageList = std::vector<std::pair<QTabWidget*, QWidget*>>;
+
     TfrmVeltoTask(QWidget* owner, THostContext* host);
     ~TfrmVeltoTask() override;
 
@@ -54,9 +59,15 @@ public:
     std::unique_ptr<db::Query> qryShared;
     std::unique_ptr<db::StoredProc> spShared;
     bool Loading = false;
+    // True while the window turns pages itself: the page handlers then stay quiet.
+    bool TurningPages = false;
     TfrmTaskParamEditBase* CurParamEditor = nullptr;
     TClientDataSet cdsWxMacro;
     std::unique_ptr<TDataSource> dsWxMacro;
+
+    // ---- the skinned frame: its caption strip above the client area ----
+    static constexpr int kFrameCaptionHeight = 24;
+    QLabel* skinForm = nullptr;
 
     // ---- image lists ----
     ImageList imgBtn{7, 1};
@@ -215,12 +226,14 @@ public:
     int AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
                          bool readOnly);
     void LoadWxMacros();
+    // Writes the list in place of the selected sub-template's rows, inside the save's
+    // transaction; the save has run the checks before anything is written.
     bool SaveWxMacros();
     void btnGetWXMarcoClick();
     void tbsbmntmInsertWXMacroClick();
     void InsertWxMacroItemClick(QAction* item);
     void redtTaskContentWXChange();
-    void MarkWxTag(const QString& text, const QString& marker);
+    void MarkWxTag(templates::ContentColours& colours, const QString& text, const QString& marker);
     void btnWxtopcolorClick();
     void btnMarcoColorClick();
     void gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell);
@@ -233,6 +246,7 @@ public:
     // ---- channel list ----
     void LoadPipes();
     void lbSendPipeClick();
+    void AttachPipeHandlers();
     // The ticked channels as c_pipe holds them: "interface,channel;" each, empty for all.
     std::string SelectedPipes() const;
 
@@ -265,6 +279,26 @@ private:
     void SwitchUse(bool enable);
     bool SaveMasterTask(TSmsTask& master);
     bool SaveSubTask(TVeltoTask& task);
+    // The save, planned before it writes: the records as the controls have them, and the
+    // statements with their values.
+    void FillMasterTask(TSmsTask& master) const;
+    void FillSubTask(TVeltoTask& task) const;
+    templates::TableValues MasterTaskValues(const TSmsTask& master);
+    templates::SaveStatements MasterParamStatements();
+    templates::SaveStatements FormatMacroStatements();
+    templates::SaveStatement SubTaskStatement(const TVeltoTask& task);
+    templates::SaveStatements SubParamStatements();
+    templates::EditedField SubTaskField(const std::string& column);
+    bool CallSaveDsTask(const TSmsTask& master);
+    // The first value too long for its column refuses the save: shown, logged, and its
+    // field brought to view with the focus in it.
+    bool RefuseTooLong(const templates::TableValues& values, const std::string& refusedHead);
+    bool RefuseTooLong(const templates::SaveStatements& statements, const std::string& refusedHead);
+    // Runs the statements in order; the first failure is reported by its statement and
+    // ends the run.
+    bool RunStatements(const templates::SaveStatements& statements);
+    void ShowParamRow(TClientDataSet& rows, QWidget* page, int row);
+    void ShowMacroNodeText(QTreeWidgetItem* node);
     TServiceLog* Log() const;
     // Runs a statement on qryShared: closed, replaced, executed.
     void ExecShared(const std::string& sql, const db::Params& params);
@@ -294,8 +328,12 @@ private:
     void SetMacroNodeImages(MacroTreeNode* node);
     QAction* AddMacroMenuItem(const TDsMacroItem& item);
     void ShowContentCount(QWidget* page, const char* caption, const std::string& text);
-    bool RefuseWxTask(const std::string& reason, std::initializer_list<std::pair<QTabWidget*, QWidget*>> pages,
-                      QWidget* focus);
+    bool RefuseWxTask(const std::string& reason, const PageList& pages, QWidget* focus);
+    // Brings each page to the front where it is not already, then puts the focus into the
+    // control (when one is given); the page handlers take it for the window's own change.
+    void BringToView(const PageList& pages, QWidget* focus);
+    // The statements that replace the sub-template's WeChat macro rows by the list.
+    templates::SaveStatements WxMacroStatements(int32_t smsid);
     // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
     // editor of a panel for a row, fills the check list of a multi-choice row, and whether
     // the editor shown was filled for that row of the panel's grid.

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "shown_pages.h"
 #include "task_tree_view.h"
 #include "velto_task_form.h"
 
@@ -36,12 +37,27 @@ QListWidget* CheckList(const char* name) {
 
 QWidget* Page(const char* name) { return Named(new QWidget, name); }
 
+// Macros are Latin text among Chinese: a Song face whose Latin letters stand as tall as its
+// Chinese ones and whose underscore stays inside the line; the window's own font where that
+// face is not installed.
+QFont ContentFont(const QFont& windowFont) {
+    QFont font = windowFont;
+    font.setFamilies(QStringList{QStringLiteral("Noto Serif CJK SC")} + windowFont.families());
+    return font;
+}
+
 }  // namespace
 
 void TfrmVeltoTask::BuildControls() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    skinForm = Named(new QLabel(QStringLiteral("直销短信任务")), "skinForm");
+    skinForm->setFixedHeight(kFrameCaptionHeight);
+    skinForm->setIndent(8);
+    skinForm->setStyleSheet(QStringLiteral("background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #3a6ea5, "
+                                           "stop: 1 #1f4f86); color: white; font-weight: bold;"));
+    root->addWidget(skinForm);
     root->addWidget(BuildToolbar());
 
     auto* body = new QHBoxLayout;
@@ -84,9 +100,10 @@ void TfrmVeltoTask::BuildControls() {
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
+    for (QTabWidget* pages : {pcTask, pcParameter, pgcContent}) templates::KeepToShownPages(pages);
     connect(tvVeltoTask, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { tvVeltoTaskChange(node); });
-    connect(lbSendPipe, &QListWidget::itemClicked, this, [this] { lbSendPipeClick(); });
+    AttachPipeHandlers();
     connect(cbMediaType_dx, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbCheckwait, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbMediaType_wx, &QCheckBox::clicked, this, [this] { cbMediaType_wxClick(); });
@@ -222,6 +239,7 @@ QWidget* TfrmVeltoTask::BuildPropertyPage() {
         connect(edit, &QWidget::customContextMenuRequested, this,
                 [this, edit](const QPoint& at) { pmMacro->popup(edit->viewport()->mapToGlobal(at)); });
     }
+    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) edit->setFont(ContentFont(font()));
     contentRow->addWidget(pgcContent, 1);
     column->addLayout(contentRow, 1);
     return page;
@@ -392,6 +410,7 @@ QWidget* TfrmVeltoTask::BuildWxMacroPage() {
     contentColumn->addLayout(contentHead);
     edtWxMarco = Named(new ui::TRichEdit, "edtWxMarco");
     edtWxMarco->setAcceptRichText(false);
+    edtWxMarco->setFont(ContentFont(font()));
     contentColumn->addWidget(edtWxMarco, 1);
     row->addLayout(contentColumn, 1);
     auto* macroColumn = new QVBoxLayout;

@@ -14,14 +14,11 @@ std::string Trimmed(const QString& text) { return velto::TrimBlanksAndControls(t
 
 }  // namespace
 
-bool TfrmVeltoTask::RefuseWxTask(const std::string& reason, std::initializer_list<std::pair<QTabWidget*, QWidget*>> pages,
-                                 QWidget* focus) {
+bool TfrmVeltoTask::RefuseWxTask(const std::string& reason, const PageList& pages, QWidget* focus) {
     const std::string text = kFailed + reason;
     ui::ShowMessage(text, "提示", ui::Buttons::Ok, ui::Icon::Warning);
-    servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, text);
-    for (const auto& [control, page] : pages)
-        if (control->currentWidget() != page) control->setCurrentWidget(page);
-    if (focus) focus->setFocus();
+    servicelog::LogToFile(Log(), text);
+    BringToView(pages, focus);
     return false;
 }
 
@@ -36,10 +33,9 @@ bool TfrmVeltoTask::CheckWxTask() {
     std::string reason;
     const templates::MacroList used = templates::CheckWxContent(generated, wellFormed, reason);
 
-    const std::initializer_list<std::pair<QTabWidget*, QWidget*>> templatePage = {{pcParameter, tsWxMarco}};
-    const std::initializer_list<std::pair<QTabWidget*, QWidget*>> generatedPage = {{pcTask, tsProperty},
-                                                                                  {pgcContent, tsContent_wx}};
-    const std::initializer_list<std::pair<QTabWidget*, QWidget*>> wxPage = {{pcTask, tsWx}};
+    const PageList templatePage = {{pcParameter, tsWxMarco}};
+    const PageList generatedPage = {{pcTask, tsProperty}, {pgcContent, tsContent_wx}};
+    const PageList wxPage = {{pcTask, tsWx}};
     std::string found;
 
     if (content.empty()) return RefuseWxTask("[微信模板内容]不能为空！", templatePage, edtWxMarco);

@@ -1,13 +1,14 @@
 // The WeChat macro list of the selected sub-template: its table, the extraction from the
 // template content, the insert submenu of start and end markers, the generated content's
 // colouring, and the colour buttons.
-#include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "content_colouring.h"
+#include "db/ascii_case.h"
+#include "scoped_flag.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
@@ -106,42 +107,51 @@ void TfrmVeltoTask::LoadWxMacros() {
     }
 }
 
+// The rows of the sub-template are replaced by the list; an empty list leaves them as
+// they are.
+templates::SaveStatements TfrmVeltoTask::WxMacroStatements(int32_t smsid) {
+    templates::SaveStatements statements;
+    if (cdsWxMacro.IsEmpty()) return statements;
+    const auto field = [this](int row) {
+        return [this, row](const std::string& column) -> templates::EditedField {
+            const char* caption = db::EqualsIgnoreCase(column, kColor)       ? "微信宏颜色"
+                                  : db::EqualsIgnoreCase(column, kMacroName) ? "微信宏名称"
+                                                                             : "微信宏";
+            return {caption, [this, row] {
+                        cdsWxMacro.MoveTo(row);
+                        BringToView({{pcParameter, tsWxMarco}}, gridWxMacro->View());
+                    }};
+        };
+    };
+    statements.push_back({"delete from TWX_SMSTASKDS_MACRO where L_SMSID = :L_SMSID",
+                          {"TWX_SMSTASKDS_MACRO", {{"L_SMSID", smsid}}, field(0)},
+                          [this](const std::string& error) {
+                              servicelog::LogToFile(Log(), "保存直销子模板属性出错，清除微信宏信息失败: " + error);
+                              ui::ShowMessage("清除微信宏信息失败:" + error, "系统提示", ui::Buttons::Ok,
+                                              ui::Icon::Error);
+                          }});
+    for (int row = 0; row < cdsWxMacro.RecordCount(); ++row)
+        statements.push_back(
+            {"insert into TWX_SMSTASKDS_MACRO (L_SMSID, L_ORDER, C_WX_MACRO, C_WX_MACRONAME, C_COLOR) values "
+             "(:L_SMSID, :L_ORDER, :C_WX_MACRO, :C_WX_MACRONAME, :C_COLOR)",
+             {"TWX_SMSTASKDS_MACRO",
+              {{"L_SMSID", smsid},
+               {"L_ORDER", row + 1},
+               {kMacro, MacroText(cdsWxMacro, row)},
+               {kMacroName, Cell(cdsWxMacro, row, 0)},
+               {kColor, Cell(cdsWxMacro, row, 2)}},
+              field(row)},
+             [this](const std::string& error) {
+                 servicelog::LogToFile(Log(), "保存直销子模板属性出错，保存微信宏信息失败: " + error);
+                 ui::ShowMessage("保存直销子模板属性出错，保存微信宏信息失败:" + error, "系统提示", ui::Buttons::Ok,
+                                 ui::Icon::Error);
+             }});
+    return statements;
+}
+
 bool TfrmVeltoTask::SaveWxMacros() {
     const TVeltoTask* task = SelectedVeltoTask();
-    if (!task) return true;
-    bool result = true;
-    TServiceLog* log = Host ? Host->ServiceLog : nullptr;
-    if (!cdsWxMacro.IsEmpty()) {
-        db::Query statement(velto::HostPlatformConnection(Host));
-        try {
-            statement.SetSQL("delete from TWX_SMSTASKDS_MACRO where L_SMSID = :L_SMSID");
-            statement.SetParam("L_SMSID", task->l_smsid);
-            statement.ExecSQL();
-        } catch (const std::exception& e) {
-            servicelog::LogToFile(log, std::string("保存直销子模板属性出错，清除微信宏信息失败: ") + e.what());
-            ui::ShowMessage(std::string("清除微信宏信息失败:") + e.what(), "系统提示", ui::Buttons::Ok, ui::Icon::Error);
-            result = false;
-        }
-        try {
-            for (int row = 0; row < cdsWxMacro.RecordCount(); ++row) {
-                statement.SetSQL("insert into TWX_SMSTASKDS_MACRO (L_SMSID, L_ORDER, C_WX_MACRO, C_WX_MACRONAME, "
-                                 "C_COLOR) values (:L_SMSID, :L_ORDER, :C_WX_MACRO, :C_WX_MACRONAME, :C_COLOR)");
-                statement.SetParam("L_SMSID", task->l_smsid);
-                statement.SetParam("L_ORDER", row + 1);
-                statement.SetParam(kMacro, MacroText(cdsWxMacro, row));
-                statement.SetParam(kMacroName, Cell(cdsWxMacro, row, 0));
-                statement.SetParam(kColor, Cell(cdsWxMacro, row, 2));
-                statement.ExecSQL();
-            }
-        } catch (const std::exception& e) {
-            servicelog::LogToFile(log, std::string("保存直销子模板属性出错，保存微信宏信息失败: ") + e.what());
-            ui::ShowMessage(std::string("保存直销子模板属性出错，保存微信宏信息失败:") + e.what(), "系统提示",
-                            ui::Buttons::Ok, ui::Icon::Error);
-            result = false;
-        }
-    }
-    if (cbMediaType_wx->isChecked() && !CheckWxTask()) result = false;
-    return result;
+    return !task || RunStatements(WxMacroStatements(task->l_smsid));
 }
 
 void TfrmVeltoTask::btnGetWXMarcoClick() {
@@ -203,16 +213,18 @@ void TfrmVeltoTask::redtTaskContentWXChange() {
     LastContentText = text;
     const QSignalBlocker quiet(redtTaskContentWX);
     templates::CaretKeeper caret(redtTaskContentWX);
-    templates::ColourSmsMacros(redtTaskContentWX, shown, Macros);
+    templates::ContentColours colours(redtTaskContentWX);
+    templates::ColourSmsMacros(colours, shown, Macros);
     for (const std::string& macro : WxMacroTexts()) {
-        MarkWxTag(shown, QString::fromStdString(macro + "start"));
-        MarkWxTag(shown, QString::fromStdString(macro + "end"));
+        MarkWxTag(colours, shown, QString::fromStdString(macro + "start"));
+        MarkWxTag(colours, shown, QString::fromStdString(macro + "end"));
     }
+    colours.Apply();
     caret.Restore();
 }
 
-void TfrmVeltoTask::MarkWxTag(const QString& text, const QString& marker) {
-    templates::MarkTag(redtTaskContentWX, text, marker);
+void TfrmVeltoTask::MarkWxTag(templates::ContentColours& colours, const QString& text, const QString& marker) {
+    templates::MarkTag(colours, text, marker);
 }
 
 void TfrmVeltoTask::btnWxtopcolorClick() {
@@ -246,13 +258,16 @@ void TfrmVeltoTask::AttachContentHandlers() {
     connect(tbsbmntmInsertWXMacro, &QMenu::aboutToShow, this, [this] { tbsbmntmInsertWXMacroClick(); });
     connect(btnWxtopcolor, &QPushButton::clicked, this, [this] { btnWxtopcolorClick(); });
     connect(btnMarcoColor, &QPushButton::clicked, this, [this] { btnMarcoColorClick(); });
-    // Only the operator's choice of a page runs the page handlers, not the window's own.
-    connect(pcParameter->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-        pcParameter->setCurrentIndex(index);
+    // The operator's choice of a page, by click or keyboard, runs the page handlers; the
+    // window's own page changes do not, and neither do the handlers' own.
+    connect(pcParameter, &QTabWidget::currentChanged, this, [this] {
+        if (TurningPages) return;
+        const templates::ScopedFlag own(TurningPages);
         pcParameterChange();
     });
-    connect(pgcContent->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-        pgcContent->setCurrentIndex(index);
+    connect(pgcContent, &QTabWidget::currentChanged, this, [this] {
+        if (TurningPages) return;
+        const templates::ScopedFlag own(TurningPages);
         pgcContentChange();
     });
 }

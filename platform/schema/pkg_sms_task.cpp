@@ -91,6 +91,18 @@ void CopyWeChatMacros(db::Connection& connection, int64_t smsid, int64_t newSmsi
     }
 }
 
+// The sub-template's own parameters; the general ones (L_TASKID 0) already belong to every
+// sub-template.
+void CopyParameters(db::Connection& connection, int64_t smsid, int64_t newSmsid) {
+    const db::Rows params =
+        connection.Select("select * from TSMS_TASKPARAMDS where L_TASKID = :smsid", {{"smsid", smsid}});
+    for (size_t i = 0; i < params.Count(); ++i) {
+        std::vector<db::Value> row = params.Row(i);
+        Set(params, row, "L_TASKID", newSmsid);
+        InsertRow(connection, "TSMS_TASKPARAMDS", params, row);
+    }
+}
+
 // A copy belongs to the main sub-template of its source and starts disabled, so that it
 // makes no messages twice before an operator has changed and enabled it.
 void CopyTaskDs(db::ProcedureCall& call) {
@@ -111,6 +123,7 @@ void CopyTaskDs(db::ProcedureCall& call) {
     InsertRow(connection, "tsms_taskds", rows, row);
     CopyMacros(connection, smsid, newSmsid);
     CopyWeChatMacros(connection, smsid, newSmsid);
+    CopyParameters(connection, smsid, newSmsid);
     call.SetOutput("p_newsmsid", newSmsid);
     Answer(call, 1, "");
 }
@@ -131,6 +144,7 @@ void DelTaskDs(db::ProcedureCall& call) {
     const db::Params params = {{"smsid", smsid}};
     connection.Execute("delete from tsms_taskmacrods where l_taskid = :smsid", params);
     connection.Execute("delete from TWX_SMSTASKDS_MACRO where L_SMSID = :smsid", params);
+    connection.Execute("delete from TSMS_TASKPARAMDS where L_TASKID = :smsid", params);
     connection.Execute("delete from tsms_taskds where l_smsid = :smsid", params);
     Answer(call, 1, "");
 }

@@ -1,6 +1,9 @@
 #include "template_tables.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include "db/ascii_case.h"
 
 namespace schema {
 
@@ -218,6 +221,13 @@ void InsertDemoMacros(db::Connection& connection) {
 std::vector<db::TableDef> TemplateTables() {
     return {MasterTemplateTable(), SubTemplateTable(), MacroTable(), WeChatMacroTable(), CustomerLevelTable(),
             DepartmentTable(), SubTemplateParameterTable(), MasterParameterTable(), BusinessFlagTable()};
+}
+
+const db::TableDef& TemplateTable(const std::string& name) {
+    static const std::vector<db::TableDef> tables = TemplateTables();
+    for (const db::TableDef& table : tables)
+        if (db::EqualsIgnoreCase(table.name, name)) return table;
+    throw std::out_of_range("no template table " + name);
 }
 
 void InsertDemoTemplates(db::Connection& connection) {

@@ -5,14 +5,21 @@
 // (TSMS_TASKPARAMDS) and of the master template (tsms_task_datafmt).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "platform_schema.h"
 
 namespace schema {
 
 std::vector<db::TableDef> TemplateTables();
+
+// The layout of one of the template tables, its name compared with ASCII letter case
+// ignored, so that a window can check its values against the columns before it writes
+// them; raises std::out_of_range for any other name.
+SCHEMA_API const db::TableDef& TemplateTable(const std::string& name);
 
 // The master template "DS" and a few enabled sub-templates with SMS and WeChat content,
 // customer levels of both kinds, two departments in use and parameters of every type.

@@ -20,6 +20,7 @@ const std::pair<const char*, const char*> kTables[] = {
     {"tsms_taskds", "l_smsid"},
     {"tsms_taskmacrods", "l_serial"},
     {"TWX_SMSTASKDS_MACRO", "L_SMSID, L_ORDER"},
+    {"TSMS_TASKPARAMDS", "L_TASKID, L_SERIAL"},
 };
 
 struct Answer {
@@ -82,6 +83,17 @@ protected:
                 "insert into TWX_SMSTASKDS_MACRO (L_SMSID, L_ORDER, C_WX_MACRO, C_WX_MACRONAME, C_COLOR) "
                 "values (:smsid, :ord, :macro, '名称', '#173177')",
                 {{"smsid", w.smsid}, {"ord", w.order}, {"macro", w.macro}});
+        // A general parameter (L_TASKID 0); 201 has two of its own, 203 one.
+        struct Parameter {
+            int taskid, serial;
+            const char *type, *value;
+        } parameters[] = {{0, 1, "1", "【直销】"}, {201, 2, "0", "<yyyy>"}, {201, 3, "2", "1"}, {203, 2, "0", "<mm>"}};
+        for (const Parameter& p : parameters)
+            conn.Execute(
+                "insert into TSMS_TASKPARAMDS (L_TASKID, L_SERIAL, C_TYPE, C_PARAMNAME, C_VALUE, C_VALUELIST) "
+                "values (:taskid, :serial, :type, :name, :value, :valuelist)",
+                {{"taskid", p.taskid}, {"serial", p.serial}, {"type", p.type}, {"name", std::string("参数") + p.value},
+                 {"value", p.value}, {"valuelist", "0-否;1-是;"}});
     }
 
     // As the template window calls it.
@@ -120,7 +132,10 @@ protected:
         Tables tables;
         for (const auto& [table, order] : kTables) {
             if (table == missingTable) continue;
-            const std::string key = std::string(table) == "tsms_taskmacrods" ? "l_taskid" : "l_smsid";
+            const std::string name = table;
+            const std::string key = name == "tsms_taskmacrods"   ? "l_taskid"
+                                    : name == "TSMS_TASKPARAMDS" ? "L_TASKID"
+                                                                 : "l_smsid";
             tables[table] = Select(std::string("select * from ") + table + " where " + key + " <> :smsid order by " + order,
                                    {{"smsid", leftOut}});
         }
@@ -137,9 +152,10 @@ TEST_P(SubTemplateCopy, CopyIsADisabledSubTemplateOfTheSameMainWithItsMacrosRenu
         int main;
         std::vector<std::pair<int, int>> macroParents;   // new serial and parent, by old serial
         size_t weChatMacros;
+        size_t parameters;   // of its own; the general ones are every sub-template's already
     } cases[] = {
-        {201, 205, 201, {{10, 205}, {11, 10}, {12, 1}}, 2},
-        {203, 206, 201, {{13, 206}}, 1},   // a copy of a copy still belongs to 201
+        {201, 205, 201, {{10, 205}, {11, 10}, {12, 1}}, 2, 2},
+        {203, 206, 201, {{13, 206}}, 1, 1},   // a copy of a copy still belongs to 201
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -185,6 +201,12 @@ TEST_P(SubTemplateCopy, CopyIsADisabledSubTemplateOfTheSameMainWithItsMacrosRenu
         const Table copiedWeChat = Select(weChat, {{"smsid", c.newSmsid}});
         EXPECT_EQ(copiedWeChat.size(), c.weChatMacros);
         EXPECT_EQ(copiedWeChat, Select(weChat, {{"smsid", c.source}}));
+
+        const char* parameters = "select L_SERIAL, C_TYPE, C_PARAMNAME, C_VALUE, C_VALUELIST from TSMS_TASKPARAMDS "
+                                 "where L_TASKID = :smsid order by L_SERIAL";
+        const Table copiedParameters = Select(parameters, {{"smsid", c.newSmsid}});
+        EXPECT_EQ(copiedParameters.size(), c.parameters);
+        EXPECT_EQ(copiedParameters, Select(parameters, {{"smsid", c.source}}));
     }
 }
 
@@ -223,7 +245,7 @@ TEST_P(SubTemplateCopy, RefusedCopiesAndDeletesChangeNothing) {
     }
 }
 
-TEST_P(SubTemplateCopy, DeleteRemovesACopyWithItsMacrosAndNothingElse) {
+TEST_P(SubTemplateCopy, DeleteRemovesACopyWithItsMacrosAndParametersAndNothingElse) {
     const Tables others = Snapshot(203);
     const Answer answer = Delete(203);
     EXPECT_EQ(answer.success, 1);
@@ -237,14 +259,14 @@ TEST_P(SubTemplateCopy, DeleteRemovesACopyWithItsMacrosAndNothingElse) {
 }
 
 TEST_P(SubTemplateCopy, ACallBrokenOffHalfWayLeavesNothingWritten) {
-    // The WeChat macros are the last the procedures touch.
-    conn.Execute("drop table TWX_SMSTASKDS_MACRO");
-    const Tables before = Snapshot(-1, "TWX_SMSTASKDS_MACRO");
+    // The parameters are the last the procedures touch.
+    conn.Execute("drop table TSMS_TASKPARAMDS");
+    const Tables before = Snapshot(-1, "TSMS_TASKPARAMDS");
     for (bool copy : {true, false}) {
         SCOPED_TRACE(copy ? "copy" : "delete");
         const std::string error = dbtest::ErrorOf([&] { copy ? Copy(201) : Delete(203); });
         EXPECT_TRUE(error.starts_with("ORA-00942")) << error;
-        EXPECT_EQ(Snapshot(-1, "TWX_SMSTASKDS_MACRO"), before);
+        EXPECT_EQ(Snapshot(-1, "TSMS_TASKPARAMDS"), before);
     }
 }
 

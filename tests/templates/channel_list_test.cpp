@@ -1,11 +1,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStyleOptionViewItem>
 #include <filesystem>
 
 #include "schema/platform_schema.h"
 #include "shared/gbk.h"
 #include "support/temp_dir.h"
+#include "support/ui_driver.h"
 #include "template_fixture.h"
 #include "templates/channel_adapters.h"
 #include "templates/pipe.h"
@@ -246,6 +249,49 @@ TEST_P(ChannelListTest, AllChannelsAndSingleChannelsExcludeEachOther) {
     click(1, Qt::Unchecked);
     EXPECT_EQ(ticks(), "....");
     EXPECT_EQ(window->SelectedPipes(), "");
+}
+
+// Ticks made with the space bar and with the mouse on the check box answer as clicks do.
+TEST_P(ChannelListTest, TicksByKeyboardAndMouseExcludeAsClicksDo) {
+    InstallAdapter(3, PIPE_ADAPTER_BUFFER, "1,A;2,B");
+    Open();
+    window->resize(1016, 668);
+    window->show();
+    window->pcTask->setCurrentWidget(window->tsLimmit);
+    QApplication::processEvents();
+    QListWidget* list = window->lbSendPipe;
+    const auto ticks = [list] {
+        std::string marks;
+        for (int i = 0; i < list->count(); ++i) marks += list->item(i)->checkState() == Qt::Checked ? 'x' : '.';
+        return marks;
+    };
+    const auto space = [list](int row) {
+        list->setFocus();
+        list->setCurrentRow(row);
+        testsupport::PressKey(list, Qt::Key_Space, Qt::NoModifier, " ");
+    };
+    const auto clickBox = [list](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(list->item(row));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        testsupport::Click(list->viewport(), box.center());
+    };
+    space(0);
+    EXPECT_EQ(ticks(), "x..");
+    space(1);
+    EXPECT_EQ(ticks(), ".x.");
+    clickBox(2);
+    EXPECT_EQ(ticks(), ".xx");
+    space(0);
+    EXPECT_EQ(ticks(), "x..");
+    clickBox(1);
+    EXPECT_EQ(ticks(), ".x.");
+    // A space that unticks changes nothing else.
+    space(2);
+    space(2);
+    EXPECT_EQ(ticks(), ".x.");
 }
 
 INSTANTIATE_ON_ENGINES(ChannelListTest);

@@ -2,6 +2,7 @@
 
 
 #include "content_test_support.h"
+#include "support/ui_driver.h"
 #include "template_fixture.h"
 #include "templates/macro_tree_node.h"
 
@@ -213,6 +214,39 @@ TEST_P(MacroTreeTest, KnownMacrosAreRed) {
     EXPECT_EQ(window->redtTaskContent->textCursor().position(), 6);
     EXPECT_FALSE(window->redtTaskContent->textCursor().hasSelection());
     EXPECT_EQ(Colours(window->redtTaskContent), "kkkrrrrrrkkk");
+}
+
+// The colours are no edit: one undo takes back one typed change of the operator, and the
+// text shown by the window is none.
+TEST_P(MacroTreeTest, UndoTakesBackTheOperatorsChangesOneByOne) {
+    InsertMacroRows();
+    OpenOnSubTemplate("Hi <A>");
+    window->show();
+    ui::TRichEdit* editor = window->redtTaskContent;
+    const TVeltoTask* task = Node("apply")->VeltoTask();
+    editor->setFocus();
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    editor->moveCursor(QTextCursor::End);
+    testsupport::TypeKeys(editor, " <B>");
+    editor->moveCursor(QTextCursor::Start);
+    testsupport::TypeKeys(editor, "<A>");
+    EXPECT_EQ(editor->toPlainText().toStdString(), "<A>Hi <A> <B>");
+    EXPECT_EQ(Colours(editor), "rrrkkkrrrkrrr");
+
+    struct Step {
+        const char* text;
+        const char* colours;
+    };
+    for (const Step& step : {Step{"Hi <A> <B>", "kkkrrrkrrr"}, Step{"Hi <A>", "kkkrrr"}, Step{"Hi <A>", "kkkrrr"}}) {
+        SCOPED_TRACE(step.text);
+        testsupport::PressKey(editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor->toPlainText().toStdString(), step.text);
+        EXPECT_EQ(Colours(editor), step.colours);
+        EXPECT_EQ(task->c_content, step.text);
+    }
+    testsupport::PressKey(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A> <B>");
+    EXPECT_EQ(Colours(editor), "kkkrrrkrrr");
 }
 
 TEST_P(MacroTreeTest, ColoursFollowTheMacrosOfTheSelectedSubTemplate) {

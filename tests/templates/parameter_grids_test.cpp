@@ -370,10 +370,60 @@ TEST_P(ParameterGridTest, AFailingMultiChoiceStatementReachesTheOperatorsMove) {
     EXPECT_NE(boxes.Boxes()[0].text.find("no_such_table"), std::string::npos) << boxes.Boxes()[0].text;
     EXPECT_FALSE(window->InAfterScroll);
     EXPECT_EQ(CheckListTexts(), Texts{});
-    // The grid goes on working.
+    // The grid goes on working, and the row whose list could not be filled keeps its value,
+    // in the grid and through a save.
     PickParam("text");
     EXPECT_EQ(window->CurParamEditor, DateEditor());
-    EXPECT_EQ(GridValue("broken"), "");
+    EXPECT_EQ(GridValue("broken"), "01;");
+    PickParam("broken");
+    boxes.Clear();
+    EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+    EXPECT_EQ(Platform().Select("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2").Row(0)[0].AsString(), "01;");
+}
+
+// A stored code that none of the row's choices has stays the row's value while the operator
+// only passes through the row; a choice picked replaces it.
+TEST_P(ParameterGridTest, AStoredCodeOutsideTheChoicesStaysUntilOneIsPicked) {
+    Param(11, 1, "2", "choice", "7", "0-no;1-yes;");
+    Param(11, 2, "1", "text", "t");
+    MasterParam(1, "3", "master choice", "9", "0-no;1-yes");
+    MasterParam(2, "1", "other", "o");
+    struct Case {
+        const char* node;
+        ui::DataGrid* TfrmVeltoTask::*grid;
+        const char* nameField;
+        const char* valueField;
+        const char* choiceRow;
+        const char* otherRow;
+        const char* stored;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"apply", &TfrmVeltoTask::gridParam, "C_PARAMNAME", "C_VALUE", "choice", "text", "7",
+         "select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 1"},
+        {"master", &TfrmVeltoTask::gridDSTaskParameter, "c_describe", "c_format", "master choice", "other", "9",
+         "select c_format from tsms_task_datafmt where l_serial = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Open();
+        Select(c.node);
+        ui::DataGrid* grid = (*window).*(c.grid);
+        const int choice = RowOf(grid, c.choiceRow, c.nameField);
+        PickRow(grid, choice);
+        auto* editor = dynamic_cast<TfrmTaskParamEditList*>(window->CurParamEditor);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->cmbValueList->currentIndex(), -1);
+        PickRow(grid, RowOf(grid, c.otherRow, c.nameField));
+        EXPECT_EQ(grid->FieldValue(choice, c.valueField), c.stored);
+        PickRow(grid, choice);
+        EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+        EXPECT_EQ(Platform().Select(c.table).Row(0)[0].AsString(), c.stored);
+
+        editor->cmbValueList->setCurrentIndex(1);
+        PickRow(grid, RowOf(grid, c.otherRow, c.nameField));
+        EXPECT_EQ(grid->FieldValue(choice, c.valueField), "1");
+    }
 }
 
 TEST_P(ParameterGridTest, AnEditorOfTheOtherGridIsNeverWrittenIntoARow) {

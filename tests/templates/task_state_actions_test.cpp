@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "procedure_override.h"
 #include "schema/pkg_sms_task.h"
 #include "schema/platform_schema.h"
@@ -161,6 +164,26 @@ TEST_P(TaskStateActionsTest, TheCopyStandsRightAfterTheSelectedNodeAndIsSelected
     // The node handling has shown the copy.
     EXPECT_EQ(window->edtTaskId->text(), "57");
     EXPECT_EQ(BoxTexts(), Texts{"复制任务成功！"});
+}
+
+// The copy has the parameters of its source sub-template as its own, beside the general ones.
+TEST_P(TaskStateActionsTest, TheCopyHasTheParametersOfItsSource) {
+    for (const auto& [task, serial, value] : {std::tuple{0, 1, "general"}, {11, 2, "own"}, {21, 3, "other"}})
+        Insert("TSMS_TASKPARAMDS", {{"L_TASKID", task}, {"L_SERIAL", serial}, {"C_TYPE", "1"},
+                                    {"C_PARAMNAME", std::string("p") + value}, {"C_VALUE", value}});
+    Open();
+    Select("apply main");
+    window->actCopy->trigger();
+    ASSERT_EQ(BoxTexts(), Texts{"复制任务成功！"});
+    const int copy = window->edtTaskId->text().toInt();
+    EXPECT_GT(copy, 21);
+    Texts shown;
+    for (int row = 0; row < window->gridParam->RecordCount(); ++row)
+        shown.push_back(window->gridParam->FieldValue(row, "C_VALUE"));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Texts{"general", "own"}));
+    EXPECT_EQ(Column("select count(*) from TSMS_TASKPARAMDS where L_TASKID = " + std::to_string(copy)), "1");
+    EXPECT_EQ(Column("select count(*) from TSMS_TASKPARAMDS"), "4");
 }
 
 TEST_P(TaskStateActionsTest, CopyOfTheLastSubTemplateOfACategoryEndsTheCategory) {

@@ -69,6 +69,8 @@ void TemplateWindowTest::InsertSubTemplate(int smsid, const std::string& type, c
 }
 
 TfrmVeltoTask& TemplateWindowTest::Open() {
+    // One window at a time, as the export shows them: the editor registry is the library's.
+    window.reset();
     window = std::make_unique<TfrmVeltoTask>(nullptr, host->Context());
     return *window;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTableView>
+#include <functional>
 #include <map>
 
 #include "db/procedure_registry.h"
@@ -86,6 +87,31 @@ protected:
     }
 
     bool HandlersAttached(const TClientDataSet& rows) { return rows.BeforeScroll && rows.AfterScroll; }
+
+    // Every row of the tables a save writes, as text, to tell whether a save changed any.
+    std::string StoredRows() {
+        std::string text;
+        for (const char* sql :
+             {"select * from tsms_task order by l_smsid", "select * from tsmsbusinessflag order by l_smsid",
+              "select * from tsms_task_datafmt order by l_smsid, l_serial",
+              "select * from tsms_taskds order by l_smsid", "select * from tsms_taskmacrods order by l_serial",
+              "select * from TWX_SMSTASKDS_MACRO order by L_SMSID, L_ORDER",
+              "select * from TSMS_TASKPARAMDS order by L_TASKID, L_SERIAL"}) {
+            const db::Rows rows = Platform().Select(sql);
+            for (size_t i = 0; i < rows.Count(); ++i) {
+                for (const db::Value& value : rows.Row(i)) text += value.AsString() + "|";
+                text += "\n";
+            }
+        }
+        return text;
+    }
+
+    // The log file holds the first text and, after it, the second.
+    bool LoggedInOrder(const std::string& first, const std::string& second) {
+        const std::string log = LogFileText();
+        const size_t at = log.rfind(first);
+        return at != std::string::npos && log.find(second, at + first.size()) != std::string::npos;
+    }
 };
 
 TEST_P(TemplateSaveTest, NothingSelectedOrACategory) {
@@ -190,19 +216,50 @@ TEST_P(TemplateSaveTest, AMasterSaveFailingHalfWayLeavesNothingWritten) {
     EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "<yyyy>");
 }
 
-TEST_P(TemplateSaveTest, AFailedFormatUpdateKeepsThePackagesWorkAndTheGrid) {
-    Open();
-    Select("master");
-    window->edtDSTaskName->setText("stored");
-    Platform().Execute("drop table tsms_task_datafmt");
-    boxes.Clear();
-    EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text.rfind("保存直销模板参数出错: ", 0), 0u) << boxes.Boxes()[0].text;
-    EXPECT_NE(LogFileText().find("update tsms_task_datafmt set c_format = :c_format"), std::string::npos);
-    EXPECT_EQ(Column("select c_describe from tsms_task where l_smsid = 1"), "stored");
-    EXPECT_EQ(window->cdsDSTaskParameter.RecNo(), 0);
-    EXPECT_TRUE(HandlersAttached(window->cdsDSTaskParameter));
+// The package's work and the formats are one transaction: a failing format update takes
+// back the package's writes and the formats before it; the window keeps what was edited.
+TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
+    struct Case {
+        const char* name;
+        const char* breaking;
+        const char* mending;
+    };
+    const Case cases[] = {
+        {"no table", "alter table tsms_task_datafmt rename to kept_aside",
+         "alter table kept_aside rename to tsms_task_datafmt"},
+        {"second row", "create unique index one_format on tsms_task_datafmt (c_format)", "drop index one_format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Select("master");
+        window->edtDSTaskName->setText("stored at last");
+        window->CurParamEditor->SetValue("same");
+        window->gridDSTaskParameter->View()->selectRow(1);
+        window->CurParamEditor->SetValue("same");
+        Platform().Execute(c.breaking);
+        boxes.Clear();
+        EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text.rfind("保存直销模板参数出错: ", 0), 0u) << boxes.Boxes()[0].text;
+        EXPECT_EQ(boxes.Boxes()[0].text.find("update tsms_task_datafmt"), std::string::npos);
+        EXPECT_TRUE(LoggedInOrder(boxes.Boxes()[0].text, "update tsms_task_datafmt set c_format = :c_format"));
+        EXPECT_EQ(Column("select c_describe from tsms_task where l_smsid = 1"), "master");
+        EXPECT_EQ(Column("select c_describe from tsmsbusinessflag where l_smsid = 1"), "master");
+        Platform().Execute(c.mending);
+        EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "<yyyy>");
+        EXPECT_EQ(window->cdsDSTaskParameter.RecNo(), 1);
+        EXPECT_TRUE(HandlersAttached(window->cdsDSTaskParameter));
+
+        // The edits are still in the window; mended, the same save goes through.
+        boxes.Clear();
+        EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+        EXPECT_EQ(Column("select c_describe from tsms_task where l_smsid = 1"), "stored at last");
+        EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "same");
+        Platform().Execute("update tsms_task set c_describe = 'master' where l_smsid = 1");
+        Platform().Execute("update tsmsbusinessflag set c_describe = 'master' where l_smsid = 1");
+        Platform().Execute("update tsms_task_datafmt set c_format = case l_serial when 1 then '<yyyy>' else 'x' end");
+    }
 }
 
 TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
@@ -311,44 +368,298 @@ TEST_P(TemplateSaveTest, WithoutAMessageTypeNothingIsWritten) {
     EXPECT_EQ(Column("select c_mediatype from tsms_taskds where l_smsid = 11"), "0,1,");
 }
 
-// Each statement stands by itself: a failing step keeps what came before it and runs
-// nothing after it.
-TEST_P(TemplateSaveTest, AFailingStepKeepsTheEarlierOnes) {
+// All statements of a save are one transaction: whichever step fails, the database holds
+// what it held before, the window keeps the edits, and once mended the same save goes through.
+TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
     struct Case {
         const char* name;
-        const char* dropped;            // null: the WeChat check fails instead
-        const char* box;                // the head of the box
-        bool macrosWritten, rowWritten;
+        const char* breaking;
+        const char* mending;
+        const char* box;       // the head of the box
+        const char* caption;
+        const char* loggedAfter;   // what the log file holds after the box's text; null for nothing
     };
     const Case cases[] = {
-        {"format macro", "tsms_taskmacrods", "保存直销子模板格式化宏出错: ", false, false},
-        {"WeChat check", nullptr, "保存直销子模板微信属性失败，", true, false},
-        {"sub-template row", "tsms_taskds", "保存直销子模板属性出错: ", true, false},
-        {"parameters", "TSMS_TASKPARAMDS", "保存直销子模板参数出错: ", true, true},
+        {"format macro", "alter table tsms_taskmacrods rename to kept_aside",
+         "alter table kept_aside rename to tsms_taskmacrods", "保存直销子模板格式化宏出错: ", "提示", nullptr},
+        {"WeChat macro rows", "alter table TWX_SMSTASKDS_MACRO rename to kept_aside",
+         "alter table kept_aside rename to TWX_SMSTASKDS_MACRO", "清除微信宏信息失败:", "系统提示", nullptr},
+        {"second WeChat macro row", "create unique index one_name on TWX_SMSTASKDS_MACRO (C_WX_MACRONAME)",
+         "drop index one_name", "保存直销子模板属性出错，保存微信宏信息失败:", "系统提示", nullptr},
+        {"sub-template row", "alter table tsms_taskds rename to kept_aside",
+         "alter table kept_aside rename to tsms_taskds", "保存直销子模板属性出错: ", "提示", nullptr},
+        {"second parameter", "create unique index one_value on TSMS_TASKPARAMDS (C_VALUE)", "drop index one_value",
+         "保存直销子模板参数出错: ", "提示",
+         "update tsms_taskparamds set c_value = :c_value where l_serial = :l_serial and l_taskid = :l_taskid"},
     };
+    Platform().Execute("update TWX_SMSTASKDS_MACRO set C_COLOR = '#FF0000' where L_ORDER = 1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform().Execute("update tsms_taskmacrods set c_content = 'before' where l_serial = 2");
         SelectWithEdits();
         window->cbCheckwait->setChecked(true);
-        if (c.dropped)
-            Platform().Execute(std::string("alter table ") + c.dropped + " rename to kept_aside");
-        else
-            window->edtWxtaskid->clear();
+        // Two rows of the WeChat list and two parameters that only a unique index refuses.
+        for (int row : {0, 1}) {
+            window->cdsWxMacro.MoveTo(row);
+            window->cdsWxMacro.SetFieldValue("C_WX_MACRONAME", "名");
+        }
+        window->CurParamEditor->SetValue("same");
+        window->gridParam->View()->selectRow(1);
+        window->CurParamEditor->SetValue("same");
+        const std::string before = StoredRows();
+        Platform().Execute(c.breaking);
         EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
-        if (c.dropped) Platform().Execute(std::string("alter table kept_aside rename to ") + c.dropped);
-        ASSERT_FALSE(boxes.Boxes().empty());
-        EXPECT_EQ(boxes.Boxes().back().text.rfind(c.box, 0), 0u) << boxes.Boxes().back().text;
-        EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 2"),
-                  c.macrosWritten ? "O<VC_NAME>" : "before");
-        EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 11"), c.rowWritten ? "1" : "");
-        EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "own old");
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const ui::MessageRequest box = boxes.Boxes()[0];
+        EXPECT_EQ(box.text.rfind(c.box, 0), 0u) << box.text;
+        EXPECT_EQ(box.caption, c.caption);
+        if (c.loggedAfter) {
+            EXPECT_EQ(box.text.find(c.loggedAfter), std::string::npos);
+            EXPECT_TRUE(LoggedInOrder(box.text, c.loggedAfter));
+        }
+        Platform().Execute(c.mending);
+        EXPECT_EQ(StoredRows(), before);
+        EXPECT_EQ(window->cdsParam.RecNo(), 1);
         EXPECT_TRUE(HandlersAttached(window->cdsParam));
+        EXPECT_EQ(MacroItems()["<OWNFMT>"]->c_content, "O<VC_NAME>");
+        EXPECT_EQ(window->gridParam->FieldValue(0, "C_VALUE"), "same");
+        EXPECT_EQ(window->cdsWxMacro.RecordCount(), 2);
+
+        // Mended, the same edits are saved as a whole.
+        boxes.Clear();
+        window->CurParamEditor->SetValue("own new");
+        EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+        EXPECT_EQ(BoxTexts(), Texts{"保存成功！"});
+        EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 2"), "O<VC_NAME>");
+        EXPECT_EQ(Column("select C_WX_MACRONAME from TWX_SMSTASKDS_MACRO where L_SMSID = 11 and L_ORDER = 2"), "名");
+        EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 11"), "1");
+        EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "own new");
+        // Back to the rows every case starts from.
+        Platform().Execute("update tsms_taskmacrods set c_content = case l_serial when 1 then 'g<VC_NAME>' "
+                           "when 2 then 'o<VC_NAME>' else c_content end");
+        Platform().Execute("update TWX_SMSTASKDS_MACRO set C_WX_MACRONAME = null");
         Platform().Execute("update tsms_taskds set c_checkwait = null where l_smsid = 11");
+        Platform().Execute("update TSMS_TASKPARAMDS set C_VALUE = case L_SERIAL when 1 then 'general old' "
+                           "when 2 then 'own old' else C_VALUE end");
     }
     const std::string log = LogFileText();
     EXPECT_NE(log.find("保存直销子模板格式化宏出错: "), std::string::npos);
-    EXPECT_NE(log.find("保存直销子模板参数出错: "), std::string::npos);
+    EXPECT_NE(log.find("保存直销子模板属性出错，清除微信宏信息失败: "), std::string::npos);
+}
+
+// A save that a WeChat check refuses writes nothing, so the next save of the same
+// sub-template finds its WeChat list and template content still matching.
+TEST_P(TemplateSaveTest, ARefusedWeChatCheckWritesNothing) {
+    Platform().Execute("update TWX_SMSTASKDS_MACRO set C_COLOR = '#FF0000' where L_ORDER = 1");
+    SelectWithEdits();
+    window->edtWxMarco->setPlainText("{{a.DATA}} {{b.DATA}} {{c.DATA}}");
+    window->btnGetWXMarco->click();
+    ASSERT_EQ(window->cdsWxMacro.RecordCount(), 3);
+    boxes.Clear();
+    EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
+    EXPECT_EQ(BoxTexts(), Texts{"保存直销子模板微信属性失败，[微信生成模板内容]存在已提取未使用的微信宏：{{c.DATA}}"});
+    EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 1"), "g<VC_NAME>");
+    EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 2"), "o<VC_NAME>");
+    EXPECT_EQ(Column("select count(*) from TWX_SMSTASKDS_MACRO where L_SMSID = 11"), "2");
+    EXPECT_EQ(Column("select C_COLOR from TWX_SMSTASKDS_MACRO where L_SMSID = 11 and L_ORDER = 1"), "#FF0000");
+    EXPECT_EQ(Column("select c_wxcontent from tsms_taskds where l_smsid = 11"), "{{a.DATA}} {{b.DATA}}");
+    EXPECT_EQ(window->cdsWxMacro.RecordCount(), 3);
+
+    // The operator leaves the edit; the next save of that sub-template passes its checks.
+    Select("other apply");
+    Select("apply");
+    window->cbCheckwait->setChecked(true);
+    boxes.Clear();
+    EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+    EXPECT_EQ(BoxTexts(), Texts{"保存成功！"});
+    EXPECT_EQ(Column("select C_COLOR from TWX_SMSTASKDS_MACRO where L_SMSID = 11 and L_ORDER = 1"), "#FF0000");
+}
+
+// Values are checked against their columns in GBK bytes before anything is written; a value
+// too long is refused with its field in view, never cut, and one at the limit is stored whole.
+TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
+    const auto chinese = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "中";
+        return text;
+    };
+    const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+    struct Case {
+        const char* name;
+        std::function<void(TfrmVeltoTask&)> edit;
+        const char* caption;   // null: the save goes through
+        int bytes;
+        std::function<bool(TfrmVeltoTask&)> inView;
+        const char* focus;     // object name of the control with the focus
+    };
+    const auto wxList = [](const std::string& third) {
+        return [third](TfrmVeltoTask& w) {
+            db::Rows rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"});
+            for (const std::string& macro : {std::string("{{a.DATA}}"), std::string("{{b.DATA}}"), third})
+                rows.Add({"", macro, "#173177"});
+            w.cdsWxMacro.SetData(std::move(rows));
+        };
+    };
+    const auto onPage = [](QWidget* TfrmVeltoTask::*page, QTabWidget* TfrmVeltoTask::*control) {
+        return [page, control](TfrmVeltoTask& w) { return (w.*control)->currentWidget() == w.*page; };
+    };
+    const Case cases[] = {
+        {"WeChat macro of 201 bytes", wxList("{{" + chinese(96) + ".DATA}}"), "微信宏", 200,
+         [](TfrmVeltoTask& w) {
+             return w.pcParameter->currentWidget() == w.tsWxMarco && w.cdsWxMacro.RecNo() == 2;
+         },
+         nullptr},
+        {"WeChat macro of 200 bytes", wxList("{{" + chinese(95) + "x.DATA}}"), nullptr, 0, {}, nullptr},
+        {"template ID of 102 bytes", [&](TfrmVeltoTask& w) { w.edtWxtaskid->setText(q(chinese(51))); }, "模板ID", 100,
+         onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxtaskid"},
+        {"link of 302 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(151))); }, "消息点击超级链接",
+         300, onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxurl"},
+        {"link of 300 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(150))); }, nullptr, 0, {}, nullptr},
+        {"border colour of 22 bytes", [&](TfrmVeltoTask& w) { w.edtWxtopcolor->setText(q(chinese(11))); },
+         "消息边框颜色", 20, onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxtopcolor"},
+        {"SMS content of 4001 bytes", [&](TfrmVeltoTask& w) { w.redtTaskContent->setPlainText(q(chinese(2000) + "x")); },
+         "短信模板内容", 4000,
+         [](TfrmVeltoTask& w) {
+             return w.pcTask->currentWidget() == w.tsProperty && w.pgcContent->currentWidget() == w.tsContent_dx &&
+                    w.tvmacro->currentItem() == w.tvmacro->topLevelItem(0);
+         },
+         "redtTaskContent"},
+        {"format macro of 4001 bytes",
+         [&](TfrmVeltoTask& w) {
+             for (QTreeWidgetItemIterator it(w.tvmacro); *it; ++it)
+                 if ((*it)->text(0) == "<OWNFMT>") w.tvmacro->setCurrentItem(*it);
+             w.redtTaskContent->setPlainText(q(chinese(2000) + "y"));
+             w.tvmacro->setCurrentItem(w.tvmacro->topLevelItem(0));
+         },
+         "格式宏<OWNFMT>", 4000,
+         [&](TfrmVeltoTask& w) {
+             return w.pgcContent->currentWidget() == w.tsContent_dx && w.tvmacro->currentItem()->text(0) == "<OWNFMT>" &&
+                    w.redtTaskContent->toPlainText() == q(chinese(2000) + "y");
+         },
+         "redtTaskContent"},
+        {"WeChat template of 4002 bytes", [&](TfrmVeltoTask& w) { w.edtWxMarco->setPlainText(q(chinese(2001))); },
+         "微信模板内容", 4000, onPage(&TfrmVeltoTask::tsWxMarco, &TfrmVeltoTask::pcParameter), "edtWxMarco"},
+        {"generated content of 4002 bytes",
+         [&](TfrmVeltoTask& w) { w.redtTaskContentWX->setPlainText(q(chinese(2001))); }, "微信生成模板内容", 4000,
+         onPage(&TfrmVeltoTask::tsContent_wx, &TfrmVeltoTask::pgcContent), "redtTaskContentWX"},
+        {"parameter of 501 bytes",
+         [&](TfrmVeltoTask& w) {
+             w.gridParam->View()->selectRow(1);
+             w.CurParamEditor->SetValue(chinese(250) + "z");
+             w.gridParam->View()->selectRow(0);
+         },
+         "p2", 500,
+         [](TfrmVeltoTask& w) { return w.pcParameter->currentWidget() == w.tsParameter && w.cdsParam.RecNo() == 1; },
+         "edtParamValue"},
+        {"parameter of 500 bytes", [&](TfrmVeltoTask& w) { w.CurParamEditor->SetValue(chinese(250)); }, nullptr, 0, {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        window->show();
+        Select("apply");
+        // SMS only: the WeChat checks would refuse most of these values first.
+        window->cbMediaType_wx->setChecked(false);
+        window->cbCheckwait->setChecked(true);
+        c.edit(*window);
+        window->pcTask->setCurrentWidget(window->tsLimmit);
+        window->pcParameter->setCurrentWidget(window->tsParameter);
+        window->cbMediaType_dx->setFocus();
+        boxes.Clear();
+        const std::string before = StoredRows();
+        const bool saved = window->SaveTask(window->tvVeltoTask->currentItem());
+        EXPECT_EQ(saved, c.caption == nullptr);
+        if (!c.caption) {
+            EXPECT_EQ(BoxTexts(), Texts{"保存成功！"});
+            EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 11"), "1");
+            continue;
+        }
+        const std::string text =
+            std::string("保存直销子模板属性失败，[") + c.caption + "]超过" + std::to_string(c.bytes) + "字节！";
+        EXPECT_EQ(BoxTexts(), Texts{text});
+        EXPECT_EQ(boxes.Boxes()[0].caption, "提示");
+        EXPECT_NE(LogFileText().find(text), std::string::npos);
+        EXPECT_TRUE(c.inView(*window));
+        QWidget* focused = window->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (c.focus)
+            EXPECT_EQ(focused->objectName().toStdString(), c.focus);
+        else
+            EXPECT_EQ(focused, window->gridWxMacro->View());
+        EXPECT_EQ(StoredRows(), before);
+    }
+    // What fits is stored whole on every engine.
+    EXPECT_EQ(Column("select C_WX_MACRO from TWX_SMSTASKDS_MACRO where L_SMSID = 11 and L_ORDER = 3"),
+              "{{" + chinese(95) + "x.DATA}}");
+    EXPECT_EQ(Column("select c_wxurl from tsms_taskds where l_smsid = 11"), chinese(150));
+    EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 1"), chinese(250));
+}
+
+TEST_P(TemplateSaveTest, MasterValuesTooLongAreRefusedBeforeThePackageRuns) {
+    const auto chinese = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "中";
+        return text;
+    };
+    struct Case {
+        const char* field;
+        int bytes;
+        std::function<void(TfrmVeltoTask&)> edit;
+        QWidget* TfrmVeltoTask::*page;
+        QTabWidget* TfrmVeltoTask::*control;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"模板名称", 100, [&](TfrmVeltoTask& w) { w.edtDSTaskName->setText(QString::fromStdString(chinese(51))); },
+         &TfrmVeltoTask::tsTaskProperty, &TfrmVeltoTask::pcTask, "edtDSTaskName"},
+        {"date format", 500,
+         [&](TfrmVeltoTask& w) {
+             w.edtDSTaskName->setText("renamed");
+             w.CurParamEditor->SetValue(chinese(251));
+             w.gridDSTaskParameter->View()->selectRow(1);
+         },
+         &TfrmVeltoTask::tsTaskParameter, &TfrmVeltoTask::pcParameter, "edtParamValue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Open();
+        window->show();
+        Select("master");
+        c.edit(*window);
+        window->cbFundCustOrder->setFocus();
+        boxes.Clear();
+        const std::string before = StoredRows();
+        EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
+        const std::string text =
+            std::string("保存直销模板属性失败，[") + c.field + "]超过" + std::to_string(c.bytes) + "字节！";
+        EXPECT_EQ(BoxTexts(), Texts{text});
+        EXPECT_EQ(((*window).*(c.control))->currentWidget(), (*window).*(c.page));
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_EQ(window->focusWidget()->objectName().toStdString(), c.focus);
+        EXPECT_EQ(StoredRows(), before);
+    }
+}
+
+// Showing a sub-template writes nothing back into its record: only an edit does.
+TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
+    const std::string stored = "  尊敬的'<VC_NAME>'，  ";
+    Platform().Execute("update tsms_taskds set c_content = :content where l_smsid = 12", {{"content", stored}});
+    Open();
+    Select("other apply");
+    EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
+    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "  尊敬的<VC_NAME>，  ");
+    EXPECT_FALSE(window->redtTaskContent->document()->isUndoAvailable());
+    Select("apply");
+    Select("other apply");
+    EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
+    window->cbCheckwait->setChecked(true);
+    EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+    EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 12"), stored);
+    EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 12"), "1");
+    // An edit is written back as always, trimmed.
+    window->redtTaskContent->moveCursor(QTextCursor::End);
+    window->redtTaskContent->insertPlainText("!");
+    EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
 }
 
 INSTANTIATE_ON_ENGINES(TemplateSaveTest);

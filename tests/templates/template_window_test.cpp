@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <dlfcn.h>
 #include <filesystem>
@@ -35,11 +38,13 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
     Open();
     EXPECT_EQ(window->parentWidget(), &hostWindow);
     EXPECT_EQ(window->windowTitle(), "直销任务");
-    EXPECT_EQ(window->size(), QSize(1016, 644));
+    // The skinned frame's caption stands above a client area of 1016 by 644.
+    EXPECT_EQ(window->skinForm->text(), "直销短信任务");
+    EXPECT_EQ(window->size(), QSize(1016, 644 + TfrmVeltoTask::kFrameCaptionHeight));
     EXPECT_EQ(window->Host, host->Context());
 
     const char* const names[] = {
-        "TBToolbar1", "plLeft", "tvVeltoTask", "Splitter_CV1", "pcTask", "tsProperty", "tsLimmit",
+        "skinForm", "TBToolbar1", "plLeft", "tvVeltoTask", "Splitter_CV1", "pcTask", "tsProperty", "tsLimmit",
         "tsTaskProperty", "tsWx", "edtTaskName", "edtTaskId", "edtBusinflag", "edtStatus", "edtFunctionNo",
         "lblmediatype", "cbMediaType_dx", "cbMediaType_wx", "lblSendModel", "cmbSendModel", "cbCheckwait",
         "pnlTaskLft", "tvmacro", "Splitter_CV2", "pgcContent", "tsContent_dx", "tsContent_wx", "redtTaskContent",
@@ -198,7 +203,11 @@ TEST_P(TemplateWindowShellTest, TheHelpActionCallsTheHelpLibraryWithItsTopic) {
 
 TEST_P(TemplateWindowShellTest, SavesAPictureOfTheWindow) {
     Insert("tcustomerlevel", {{"c_levelno", "1"}, {"c_levelname", "普通客户"}, {"c_type", "1"}});
-    InsertSubTemplate(12, "2", "确认成功通知", {{"c_mediatype", "0,1,"}, {"c_content", "尊敬的<VC_ACCONAME>"}});
+    InsertSubTemplate(12, "2", "确认成功通知",
+                      {{"c_mediatype", "0,1,"}, {"c_content", "尊敬的<VC_ACCONAME>，您的<VC_FUNDCODE>份额已确认。"}});
+    for (const auto& [serial, macro] : {std::pair{1, "<VC_ACCONAME>"}, {2, "<VC_FUNDCODE>"}})
+        Insert("tsms_taskmacrods", {{"l_taskid", 0}, {"c_macro", macro}, {"c_describe", macro}, {"c_type", "1"},
+                                    {"l_serial", serial}, {"l_parent", 0}});
     Open();
     window->show();
     Select("确认成功通知");
@@ -206,6 +215,30 @@ TEST_P(TemplateWindowShellTest, SavesAPictureOfTheWindow) {
     const std::filesystem::path file = testsupport::SavePicture(window.get(), "template_window_" + EngineName());
     const QImage picture(QString::fromStdString(file.string()));
     EXPECT_EQ(picture.size(), window->size()) << file;
+    // The frame's caption strip is the first thing of the picture.
+    const QColor caption = picture.pixelColor(picture.width() - 2, TfrmVeltoTask::kFrameCaptionHeight / 2);
+    EXPECT_GT(caption.blue(), caption.red()) << file;
+}
+
+// Macros are Latin text among Chinese: the content editors ask for a Song face whose Latin
+// letters match its Chinese ones, with the window's own font behind it where it is missing.
+TEST_P(TemplateWindowShellTest, ContentEditorsShowMacrosInASongFaceWithMatchingLatinLetters) {
+    const std::string logBefore = LogFileText();
+    Open();
+    for (ui::TRichEdit* edit : {window->redtTaskContent, window->redtTaskContentWX, window->edtWxMarco}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QStringList families = edit->font().families();
+        ASSERT_FALSE(families.isEmpty());
+        EXPECT_EQ(families.front(), "Noto Serif CJK SC");
+        EXPECT_EQ(families.mid(1), window->font().families());
+        EXPECT_EQ(edit->font().pointSize(), 9);
+    }
+    // The set-up installs the face; with it the underscore of a macro stays inside its line.
+    ASSERT_TRUE(QFontDatabase::hasFamily("Noto Serif CJK SC"));
+    EXPECT_EQ(QFontInfo(window->redtTaskContent->font()).family(), "Noto Serif CJK SC");
+    const QFontMetrics metrics(window->redtTaskContent->font());
+    EXPECT_LT(metrics.tightBoundingRect("_").bottom(), metrics.descent());
+    EXPECT_EQ(LogFileText(), logBefore);
 }
 
 // The export as a host calls it: the library loaded by name, the gate first, the window

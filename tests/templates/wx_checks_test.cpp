@@ -147,21 +147,28 @@ TEST_P(WxChecksTest, EachCheckRefusesWithItsMessage) {
     }
 }
 
-TEST_P(WxChecksTest, SaveRunsTheChecksOnlyForWeChatAndAfterWritingTheList) {
+// The checks run before the save writes anything, and only when WeChat is ticked.
+TEST_P(WxChecksTest, ASaveRunsTheChecksFirstAndOnlyForWeChat) {
+    Insert("TWX_SMSTASKDS_MACRO", {{"L_SMSID", 11}, {"L_ORDER", 1}, {"C_WX_MACRO", "{{old.DATA}}"}, {"C_COLOR", "#FF0000"}});
     WxFields fields;
     fields.templateId = "TM1";
     Fill(fields);
-    window->cbMediaType_wx->setChecked(false);
-    EXPECT_TRUE(window->SaveWxMacros());
-    EXPECT_TRUE(boxes.Boxes().empty());
-
-    window->cbMediaType_wx->setChecked(true);
-    Platform().Execute("delete from TWX_SMSTASKDS_MACRO");
-    EXPECT_FALSE(window->SaveWxMacros());
+    EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::string(kFailed) + "[模板ID]需替换为微信公众平台-我的模板中的模板ID！");
-    // The rows were written before the checks and stay.
+    const db::Rows kept = Platform().Select("select C_WX_MACRO, C_COLOR from TWX_SMSTASKDS_MACRO where L_SMSID = 11");
+    ASSERT_EQ(kept.Count(), 1u);
+    EXPECT_EQ(kept.Row(0)[0].AsString(), "{{old.DATA}}");
+    EXPECT_EQ(kept.Row(0)[1].AsString(), "#FF0000");
+    EXPECT_EQ(Platform().Select("select c_wxtaskid from tsms_taskds where l_smsid = 11").Row(0)[0].AsString(), "");
+
+    window->cbMediaType_wx->setChecked(false);
+    boxes.Clear();
+    EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "保存成功！");
     EXPECT_EQ(Platform().Select("select C_WX_MACRO from TWX_SMSTASKDS_MACRO where L_SMSID = 11").Count(), 2u);
+    EXPECT_EQ(Platform().Select("select c_wxtaskid from tsms_taskds where l_smsid = 11").Row(0)[0].AsString(), "TM1");
 }
 
 INSTANTIATE_ON_ENGINES(WxChecksTest);

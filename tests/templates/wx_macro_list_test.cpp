@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QTabBar>
 #include <QTableView>
@@ -205,18 +206,28 @@ TEST_P(WxMacroListTest, SaveWritesTheListInOrder) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The first failure ends the writing: inside the save's transaction nothing after it could
+// be written anyway.
 TEST_P(WxMacroListTest, SaveFailuresAreShownAndLogged) {
     WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
+    WxMacro(11, 2, "{{b.DATA}}", "#00FF00");
     OpenOn();
+    Platform().Execute("create unique index one_colour on TWX_SMSTASKDS_MACRO (C_COLOR)");
+    window->cdsWxMacro.MoveTo(1);
+    window->cdsWxMacro.SetFieldValue("C_COLOR", "#FF0000");
+    EXPECT_FALSE(window->SaveWxMacros());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("保存直销子模板属性出错，保存微信宏信息失败:", 0), 0u) << boxes.Boxes()[0].text;
+    EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
+    EXPECT_NE(LogFileText().find("保存直销子模板属性出错，保存微信宏信息失败: "), std::string::npos);
+
+    boxes.Clear();
     Platform().Execute("drop table TWX_SMSTASKDS_MACRO");
     EXPECT_FALSE(window->SaveWxMacros());
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.rfind("清除微信宏信息失败:", 0), 0u) << boxes.Boxes()[0].text;
-    EXPECT_EQ(boxes.Boxes()[1].text.rfind("保存直销子模板属性出错，保存微信宏信息失败:", 0), 0u);
-    EXPECT_EQ(boxes.Boxes()[1].caption, "系统提示");
-    const std::string log = LogFileText();
-    EXPECT_NE(log.find("保存直销子模板属性出错，清除微信宏信息失败: "), std::string::npos);
-    EXPECT_NE(log.find("保存直销子模板属性出错，保存微信宏信息失败: "), std::string::npos);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
+    EXPECT_NE(LogFileText().find("保存直销子模板属性出错，清除微信宏信息失败: "), std::string::npos);
 
     // Reading fails the same way: shown, logged, the list empty.
     boxes.Clear();
@@ -262,25 +273,50 @@ TEST_P(WxMacroListTest, ColourButtons) {
     EXPECT_EQ(colours.Offered().size(), asked);
 }
 
+// A page chosen by a click or with the keyboard keeps the WeChat pages together; the
+// window's own page changes do not run the handlers.
 TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
     OpenOn();
     window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
     QTabBar* lower = window->pcParameter->tabBar();
-    emit lower->tabBarClicked(window->pcParameter->indexOf(window->tsWxMarco));
+    QTabBar* content = window->pgcContent->tabBar();
+    const auto click = [](QTabBar* bar, int index) { testsupport::Click(bar, bar->tabRect(index).center()); };
+
+    click(lower, window->pcParameter->indexOf(window->tsWxMarco));
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
     EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
-
-    emit window->pgcContent->tabBar()->tabBarClicked(window->pgcContent->indexOf(window->tsContent_dx));
-    emit lower->tabBarClicked(window->pcParameter->indexOf(window->tsParameter));
+    click(content, window->pgcContent->indexOf(window->tsContent_dx));
+    click(lower, window->pcParameter->indexOf(window->tsParameter));
     EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
-    emit window->pgcContent->tabBar()->tabBarClicked(window->pgcContent->indexOf(window->tsContent_wx));
+
+    // The keyboard: the arrow keys on the tab bars, Ctrl+Tab in the page control.
+    content->setFocus();
+    testsupport::PressKey(content, Qt::Key_Right);
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
+    testsupport::PressKey(content, Qt::Key_Left);
+    lower->setFocus();
+    testsupport::PressKey(lower, Qt::Key_Left);
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    window->gridParam->View()->setFocus();
+    testsupport::PressKey(window->gridParam->View(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
 
     // With another upper page in front, the lower page alone changes.
     window->pcParameter->setCurrentWidget(window->tsParameter);
     window->pgcContent->setCurrentWidget(window->tsContent_dx);
     window->pcTask->setCurrentWidget(window->tsWx);
-    emit lower->tabBarClicked(window->pcParameter->indexOf(window->tsWxMarco));
+    click(lower, window->pcParameter->indexOf(window->tsWxMarco));
+    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+
+    // Selecting a node turns pages without the handlers: the pages of the node come to the front.
+    Select("other");
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
     EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
 }
 
