@@ -17,6 +17,7 @@
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
+#include "support/side_by_side.h"
 #include "support/test_host.h"
 
 namespace {
@@ -69,11 +70,7 @@ void BulkCopy(Databases& dbs) {
     dbs.cs().Execute("commit");
 }
 
-double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using benchsupport::Seconds;
 
 void CopyBesideBulk(benchmark::State& state, const dbtest::Engine* engine) {
     if (std::string reason = engine->unavailableReason(); !reason.empty()) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the embedded database: a fresh platform database with demo templates, a
 # fresh direct-sales database mapped in database mode, the library's version and package
-# check, then the generation engine for a few seconds. It fails unless messages were made.
+# check, then the generation engine for a few seconds. It fails unless messages were made,
+# and shows the first of them.
 set -euo pipefail
 build=${1:-build}
 host="$build/bin/velto-host"
@@ -18,3 +19,5 @@ if [ -z "${records:-}" ] || [ "$records" -eq 0 ] || [ "$sms" -eq 0 ] || [ "$wech
   exit 1
 fi
 echo "demo: $summary"
+echo "demo: the first SMS made:"
+sqlite3 "$demo/platform.db" "select c_content from tsms_dssendsms where c_mediatype = '0' order by l_serialno limit 3"

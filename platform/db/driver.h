@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "connection.h"
 #include "rows.h"
@@ -31,10 +32,21 @@ public:
     virtual int64_t Execute(const Params& params) = 0;
 };
 
+// Rows appended to one table (bulk_insert.h); values in the order of the columns given.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void Add(const std::vector<Value>& row) = 0;
+    // Every row added is in the table afterwards, or this raises.
+    virtual void Finish() = 0;
+};
+
 class Driver {
 public:
     virtual ~Driver() = default;
     virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
+    // The engine's quickest way to append rows; the names are plain identifiers.
+    virtual std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) = 0;
 
     // The engine's transaction; Connection keeps its state and the rule on errors.
     virtual void Begin() = 0;

@@ -10,6 +10,7 @@
 #include "db/db_error.h"
 #include "oracle_errors.h"
 #include "postgres_conninfo.h"
+#include "postgres_copy_sink.h"
 #include "postgres_dialect.h"
 #include "postgres_errors.h"
 #include "postgres_sql.h"
@@ -287,6 +288,13 @@ public:
 
     std::unique_ptr<Statement> Prepare(const std::string& sql) override {
         return std::make_unique<PostgresStatement>(session_, sql);
+    }
+
+    std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) override {
+        const std::shared_ptr<Session> session = session_;
+        return OpenPostgresCopySink({[session] { return session->Usable(); },
+                                     [session](const PGresult* result) { return session->Failure(result); }},
+                                    table, columns);
     }
 
     void Begin() override { session_->BeginTransaction(); }

@@ -10,6 +10,7 @@
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "oracle_errors.h"
+#include "sqlite_insert_sink.h"
 #include "sqlite_functions.h"
 
 namespace db {
@@ -197,6 +198,13 @@ public:
 
     std::unique_ptr<Statement> Prepare(const std::string& sql) override {
         return std::make_unique<SqliteStatement>(session_, sql);
+    }
+
+    std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) override {
+        const std::shared_ptr<Session> session = session_;
+        return OpenSqliteInsertSink({[session] { return UsableHandle(*session); },
+                                     [session](int code) { return SqliteError(session->handle, code); }},
+                                    table, columns);
     }
 
     // Immediate: the write lock is taken at the start, waiting for it like any statement,

@@ -1,5 +1,6 @@
 // The stand-in of pkg_sms_ds.createvelto: composes and stores the pending SMS and WeChat
-// messages of the registered, enabled sub-templates from the interface records.
+// messages of the registered, enabled sub-templates from the interface records, then moves
+// the settled serial on (ds_serial_watermark.h).
 #pragma once
 
 #include <vector>

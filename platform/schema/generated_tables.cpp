@@ -2,6 +2,10 @@
 
 namespace schema {
 
+db::TableDef SerialSeenTable() {
+    return {kSerialSeenTable, {db::Numeric("n_serial", 18, 0, true), db::Varchar("d_seen", 19, true)}, {"n_serial"}};
+}
+
 std::vector<db::TableDef> GeneratedTables() {
     using db::Numeric;
     using db::Varchar;
@@ -19,6 +23,7 @@ std::vector<db::TableDef> GeneratedTables() {
          {Numeric("l_smsid", 10, 0, true), Numeric("n_serial", 18, 0, true), Varchar("c_createstatus", 1),
           Varchar("d_createdate", 19)},
          {"l_smsid", "n_serial"}},
+        SerialSeenTable(),
     };
 }
 

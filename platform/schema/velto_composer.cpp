@@ -30,15 +30,15 @@ bool FindSection(const std::string& generated, const std::string& placeholder, s
 }  // namespace
 
 ComposedText ComposedText::Sms(const std::string& content, const std::vector<std::string>& columns,
-                               const FormatMacros& formats) {
+                               const CompositionRules& rules) {
     ComposedText text;
     std::vector<std::string> expanding;
-    text.AddSms(content, columns, formats, expanding);
+    text.AddSms(content, columns, rules, expanding);
     return text;
 }
 
 ComposedText ComposedText::WeChat(const std::string& wxContent, const std::string& wxGenerated,
-                                  const std::vector<std::string>& columns, const FormatMacros& formats) {
+                                  const std::vector<std::string>& columns, const CompositionRules& rules) {
     ComposedText text;
     std::vector<std::string> expanding;
     size_t from = 0;
@@ -47,21 +47,21 @@ ComposedText ComposedText::WeChat(const std::string& wxContent, const std::strin
         const size_t close = open == std::string::npos ? open : wxContent.find("}}", open + 2);
         if (close == std::string::npos) break;
         const std::string token = wxContent.substr(open, close + 2 - open);
-        text.AddSms(wxContent.substr(from, open - from), columns, formats, expanding);
+        text.AddSms(wxContent.substr(from, open - from), columns, rules, expanding);
         std::string section;
         if (!token.ends_with(kPlaceholderEnd)) {
             text.AddLiteral(token);
         } else if (FindSection(wxGenerated, token, section)) {
-            text.AddSms(section, columns, formats, expanding);
+            text.AddSms(section, columns, rules, expanding);
         } else if (int column = ColumnIndex(columns, token.substr(2, token.size() - 2 - kPlaceholderEnd.size()));
                    column >= 0) {
-            text.AddColumn(column);
+            text.AddColumn(column, columns, rules);
         } else {
             text.AddLiteral(token);
         }
         from = close + 2;
     }
-    if (from < wxContent.size()) text.AddSms(wxContent.substr(from), columns, formats, expanding);
+    if (from < wxContent.size()) text.AddSms(wxContent.substr(from), columns, rules, expanding);
     return text;
 }
 
@@ -69,7 +69,7 @@ ComposedText ComposedText::WeChat(const std::string& wxContent, const std::strin
 // `expanding` holds the format macros being composed, so a macro that contains itself
 // stays as written there instead of running without end.
 void ComposedText::AddSms(const std::string& text, const std::vector<std::string>& columns,
-                          const FormatMacros& formats, std::vector<std::string>& expanding) {
+                          const CompositionRules& rules, std::vector<std::string>& expanding) {
     size_t from = 0;
     while (from < text.size()) {
         const size_t open = text.find('<', from);
@@ -77,14 +77,14 @@ void ComposedText::AddSms(const std::string& text, const std::vector<std::string
         if (close == std::string::npos) break;
         AddLiteral(text.substr(from, open - from));
         const std::string token = text.substr(open, close + 1 - open);
-        const auto format = formats.find(token);
+        const auto format = rules.formats.find(token);
         int column = -1;
-        if (format != formats.end() && std::find(expanding.begin(), expanding.end(), token) == expanding.end()) {
+        if (format != rules.formats.end() && std::find(expanding.begin(), expanding.end(), token) == expanding.end()) {
             expanding.push_back(token);
-            AddSms(format->second, columns, formats, expanding);
+            AddSms(format->second, columns, rules, expanding);
             expanding.pop_back();
         } else if ((column = ColumnIndex(columns, token.substr(1, token.size() - 2))) >= 0) {
-            AddColumn(column);
+            AddColumn(column, columns, rules);
         } else {
             AddLiteral(token);
         }
@@ -98,16 +98,21 @@ void ComposedText::AddLiteral(const std::string& text) {
     if (!pieces_.empty() && pieces_.back().column < 0)
         pieces_.back().literal += text;
     else
-        pieces_.push_back({text, -1});
+        pieces_.push_back({text, -1, std::nullopt});
 }
 
-void ComposedText::AddColumn(int column) { pieces_.push_back({{}, column}); }
+void ComposedText::AddColumn(int column, const std::vector<std::string>& columns, const CompositionRules& rules) {
+    const auto date = rules.dates.find(db::ToUpperAscii(columns[size_t(column)]));
+    pieces_.push_back({{}, column, date == rules.dates.end() ? std::nullopt : std::optional<DatePattern>(date->second)});
+}
 
 std::string ComposedText::Fill(const std::vector<db::Value>& record) const {
     std::string out;
     for (const Piece& piece : pieces_) {
         if (piece.column < 0)
             out += piece.literal;
+        else if (piece.date)
+            out += piece.date->Format(record.at(size_t(piece.column)).AsString());
         else
             out += record.at(size_t(piece.column)).AsString();
     }

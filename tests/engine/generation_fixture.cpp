@@ -51,8 +51,9 @@ void GenerationTest::AddFormatMacro(int owner, int serial, const std::string& ma
 void GenerationTest::AddRecord(const InterfaceRecord& r, const std::string& table) {
     Platform().Execute("insert into " + table +
                            " (N_SERIAL, C_MOBILE, C_CONTENT, C_STATUS, C_BUSINFLAG, C_FUNCTIONNO, VC_ACCONAME, "
-                           "VC_FUNDCODE, EN_BALANCE, VC_REQUESTNO) values (:serial, :mobile, :content, :status, "
-                           ":businflag, :functionno, :name, :fundcode, :balance, :requestno)",
+                           "VC_FUNDCODE, EN_BALANCE, VC_REQUESTNO, VC_REQUESTDATE, VC_BEGINDATE, VC_MACHINEDATE) "
+                           "values (:serial, :mobile, :content, :status, :businflag, :functionno, :name, :fundcode, "
+                           ":balance, :requestno, :requestdate, :begindate, :machinedate)",
                        {{"serial", r.serial},
                         {"mobile", r.mobile},
                         {"content", "原始短信"},
@@ -62,7 +63,10 @@ void GenerationTest::AddRecord(const InterfaceRecord& r, const std::string& tabl
                         {"name", r.name},
                         {"fundcode", r.fundcode},
                         {"balance", r.balance},
-                        {"requestno", "REQ" + std::to_string(r.serial)}});
+                        {"requestno", "REQ" + std::to_string(r.serial)},
+                        {"requestdate", r.requestdate},
+                        {"begindate", r.begindate},
+                        {"machinedate", r.machinedate}});
 }
 
 void GenerationTest::AddRecords(int first, int last) {

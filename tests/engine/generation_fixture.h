@@ -41,6 +41,9 @@ struct InterfaceRecord {
     std::string name = "张三";
     std::string fundcode = "000001";
     double balance = 1000.5;
+    std::string requestdate;
+    std::string begindate;
+    std::string machinedate;
 };
 
 // The outputs of one call of pkg_sms_ds.createvelto.

@@ -1,0 +1,39 @@
+// Many rows appended to one table in few round trips: PostgreSQL takes them as one COPY,
+// SQLite through one prepared insert per row. Meant for an open transaction, whose rule on
+// errors it follows: a failure, or an insert left without Finish(), rolls it back. While
+// rows are being added the connection runs no other statement.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connection.h"
+#include "db_api.h"
+#include "value.h"
+
+namespace db {
+
+class RowSink;
+
+class DB_API BulkInsert {
+public:
+    // Names that are no plain identifiers raise DbError.
+    BulkInsert(Connection& connection, const std::string& table, const std::vector<std::string>& columns);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    // The values in the order of the columns; an empty text is written as null.
+    void Add(const std::vector<Value>& row);
+    // Every row added is in the table afterwards, or this raises.
+    void Finish();
+
+private:
+    Connection& connection_;
+    size_t columns_;
+    std::unique_ptr<RowSink> sink_;
+    bool finished_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,106 @@
+#include "velto_generation.h"
+
+#include "db/bulk_insert.h"
+#include "generated_tables.h"
+#include "local_time_text.h"
+
+namespace schema {
+
+namespace {
+
+const std::vector<std::string>& MessageColumns() {
+    static const std::vector<std::string> columns = {
+        "l_serialno",  "n_serial",      "l_smsid",       "c_mobile",    "c_content",   "c_mediatype",
+        "d_createdate", "c_pipe",       "l_limmitdate",  "l_limmittimes", "l_limmittimee", "c_sendmodel",
+        "c_checkwait", "c_wxtaskid",    "c_wxurl",       "c_wxtopcolor"};
+    return columns;
+}
+
+const std::vector<std::string>& StatusColumns() {
+    static const std::vector<std::string> columns = {"l_smsid", "n_serial", "c_createstatus", "d_createdate"};
+    return columns;
+}
+
+constexpr char kGenerated[] = "1";
+
+std::vector<ComposedText> Texts(const SubTemplate& t, const std::vector<std::string>& columns,
+                                const CompositionRules& rules) {
+    std::vector<ComposedText> texts;
+    if (t.sms) texts.push_back(ComposedText::Sms(t.content, columns, rules));
+    if (t.weChat) texts.push_back(ComposedText::WeChat(t.wxContent, t.wxGenerated, columns, rules));
+    return texts;
+}
+
+}  // namespace
+
+VeltoGeneration::VeltoGeneration(db::Connection& connection, std::string interfaceTable,
+                                 std::vector<std::string> columns, int64_t settledSerial, std::time_t now)
+    : connection_(connection),
+      interfaceTable_(std::move(interfaceTable)),
+      columns_(std::move(columns)),
+      settledSerial_(settledSerial),
+      now_(LocalTimeText(now)) {
+    db::Rows last = connection.Select(std::string("select max(l_serialno) from ") + kMessageTable);
+    nextSerial_ = (last.Count() ? last.Row(0)[0].AsInteger() : 0) + 1;
+}
+
+// The serial number and mobile first, then the columns the texts read. Only the records
+// above the settled serial are read, through the interface table's serial index.
+db::Rows VeltoGeneration::PendingRecords(const SubTemplate& t, const CompositionRules& rules) const {
+    std::vector<std::string> needed = {"N_SERIAL", "C_MOBILE"};
+    for (const ComposedText& text : Texts(t, columns_, rules))
+        for (int column : text.UsedColumns()) needed.push_back(columns_[size_t(column)]);
+    std::string select;
+    for (const std::string& column : needed) select += (select.empty() ? "t." : ", t.") + column;
+
+    std::string sql = "select " + select + " from " + interfaceTable_ + " t where t.N_SERIAL > " +
+                      std::to_string(settledSerial_) + " and not exists (select 1 from " + kCreatedTable +
+                      " c where c.l_smsid = :smsid and c.n_serial = t.N_SERIAL)";
+    db::Params params = {{"smsid", t.smsid}};
+    const std::pair<const char*, const std::string*> filters[] = {
+        {"C_BUSINFLAG", &t.businflag}, {"C_STATUS", &t.status}, {"C_FUNCTIONNO", &t.functionno}};
+    for (const auto& [column, value] : filters) {
+        if (value->empty()) continue;
+        sql += std::string(" and trim(t.") + column + ") = :" + column;
+        params.push_back({column, *value});
+    }
+    return connection_.Select(sql + " order by t.N_SERIAL", params);
+}
+
+void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules) {
+    const db::Rows records = PendingRecords(t, rules);
+    if (records.Count() == 0) return;
+    const std::vector<ComposedText> texts = Texts(t, records.Columns(), rules);
+
+    // A serial number that stands twice (two systems) is generated once.
+    std::vector<int64_t> handled;
+    std::unordered_set<int64_t> taken;
+    db::BulkInsert messages(connection_, kMessageTable, MessageColumns());
+    const auto store = [&](const db::Value& serial, const db::Value& mobile, const char* medium, std::string content) {
+        messages.Add({nextSerial_++, serial, t.smsid, mobile, std::move(content), medium, now_, t.pipe, t.limitDate,
+                      t.limitStart, t.limitEnd, t.sendModel, t.checkWait, t.wxTaskId, t.wxUrl, t.wxTopColor});
+    };
+    for (size_t i = 0; i < records.Count(); ++i) {
+        const std::vector<db::Value>& record = records.Row(i);
+        if (record[0].IsNull() || !taken.insert(record[0].AsInteger()).second) continue;
+        size_t next = 0;
+        if (t.sms) store(record[0], record[1], kSmsMedium, texts[next++].Fill(record));
+        if (t.weChat) store(record[0], record[1], kWeChatMedium, texts[next].Fill(record));
+        handled.push_back(record[0].AsInteger());
+    }
+    messages.Finish();
+
+    // Every record handled has its messages of this call: its status says so.
+    db::BulkInsert statuses(connection_, kCreatedTable, StatusColumns());
+    for (int64_t serial : handled) statuses.Add({t.smsid, serial, kGenerated, now_});
+    statuses.Finish();
+
+    for (int64_t serial : handled) {
+        records_.insert(serial);
+        if (t.weChat) weChatRecords_.insert(serial);
+    }
+    if (t.sms) smsCount_ += int64_t(handled.size());
+    if (t.weChat) weChatCount_ += int64_t(handled.size());
+}
+
+}  // namespace schema

@@ -1,0 +1,47 @@
+// One call's generation, sub-template by sub-template: the interface records above the
+// settled serial that the sub-template matches and has not generated yet, composed and
+// written in bulk (its messages, then each record's status), so that a call costs a few
+// round trips whatever the number of records.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "db/connection.h"
+#include "velto_composer.h"
+#include "velto_sub_templates.h"
+
+namespace schema {
+
+class VeltoGeneration {
+public:
+    // columns: those of the interface table; settledSerial: records at or below it are not read.
+    VeltoGeneration(db::Connection& connection, std::string interfaceTable, std::vector<std::string> columns,
+                    int64_t settledSerial, std::time_t now);
+
+    void Run(const SubTemplate& t, const CompositionRules& rules);
+
+    int64_t SmsCount() const { return smsCount_; }
+    int64_t WeChatCount() const { return weChatCount_; }
+    int64_t RecordCount() const { return int64_t(records_.size()); }
+    int64_t WeChatRecordCount() const { return int64_t(weChatRecords_.size()); }
+
+private:
+    db::Rows PendingRecords(const SubTemplate& t, const CompositionRules& rules) const;
+
+    db::Connection& connection_;
+    std::string interfaceTable_;
+    std::vector<std::string> columns_;
+    int64_t settledSerial_;
+    std::string now_;
+    int64_t nextSerial_ = 1;
+    int64_t smsCount_ = 0;
+    int64_t weChatCount_ = 0;
+    std::unordered_set<int64_t> records_;
+    std::unordered_set<int64_t> weChatRecords_;
+};
+
+}  // namespace schema
