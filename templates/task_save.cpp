@@ -2,17 +2,17 @@
 // formats, or a sub-template's format macros, WeChat macro list, properties and parameters.
 // A save is all or nothing: every check that reads only the window runs first, the
 // column widths included, then all its statements run in one transaction.
-#include "cust_level.h"
 #include "db/ascii_case.h"
 #include "db/column_limits.h"
-#include "macro_tree_node.h"
-#include "record_list_item.h"
 #include "schema/template_tables.h"
-#include "task_param_edit_base.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
+#include "templates/content/macro_tree_node.h"
+#include "templates/controls/record_list_item.h"
+#include "templates/model/cust_level.h"
+#include "templates/params/task_param_edit_base.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 
