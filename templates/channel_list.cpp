@@ -4,14 +4,14 @@
 #include <charconv>
 #include <functional>
 
-#include "channel_adapters.h"
-#include "pipe.h"
-#include "record_list_item.h"
 #include "shared/gbk.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/sys_parameter.h"
+#include "templates/channels/channel_adapters.h"
+#include "templates/channels/pipe.h"
+#include "templates/controls/record_list_item.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 

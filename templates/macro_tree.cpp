@@ -3,17 +3,17 @@
 // selected macro node stands for.
 #include <QSignalBlocker>
 
-#include "content_colouring.h"
-#include "macro_tree_node.h"
-#include "message_char_count.h"
-#include "record_fields.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "shared/text_trim.h"
+#include "templates/content/content_colouring.h"
+#include "templates/content/macro_tree_node.h"
+#include "templates/content/message_char_count.h"
+#include "templates/model/record_fields.h"
+#include "templates/model/velto_task.h"
 #include "ui/message_box.h"
 #include "ui/sql_wait_cursor.h"
-#include "velto_task.h"
 #include "velto_task_form.h"
 
 using templates::IntegerField;

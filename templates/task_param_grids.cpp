@@ -6,13 +6,13 @@
 #include <QTableView>
 #include <cstdio>
 
-#include "data_source.h"
-#include "param_editors.h"
 #include "scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
-#include "task_param_edit_list.h"
 #include "task_tree_node.h"
+#include "templates/model/data_source.h"
+#include "templates/params/param_editors.h"
+#include "templates/params/task_param_edit_list.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 

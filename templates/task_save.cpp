@@ -2,17 +2,17 @@
 // formats, or a sub-template's format macros, WeChat macro list, properties and parameters.
 // A save is all or nothing: every check that reads only the window runs first, the
 // column widths included, then all its statements run in one transaction.
-#include "cust_level.h"
 #include "db/ascii_case.h"
 #include "db/column_limits.h"
-#include "macro_tree_node.h"
-#include "record_list_item.h"
 #include "schema/template_tables.h"
-#include "task_param_edit_base.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
+#include "templates/content/macro_tree_node.h"
+#include "templates/controls/record_list_item.h"
+#include "templates/model/cust_level.h"
+#include "templates/params/task_param_edit_base.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 
@@ -83,48 +83,30 @@ bool TfrmVeltoTask::SaveTask(QTreeWidgetItem* node) {
     return SaveSubTask(*taskNode->VeltoTask());
 }
 
-// ---- checks before the first write ------------------------------------------------------
-
-bool TfrmVeltoTask::RefuseTooLong(const TableValues& values, const std::string& refusedHead) {
-    const std::optional<db::ColumnLimitBreach> breach =
-        db::FindColumnLimitBreach(schema::TemplateTable(values.table), values.params);
-    if (!breach) return false;
-    const EditedField field = values.field(breach->column->name);
-    const std::string text =
-        refusedHead + "[" + field.caption + "]超过" + std::to_string(breach->column->length) + "字节！";
-    servicelog::LogToFile(Log(), text);
-    PromptBox(text, ui::Icon::Warning);
-    if (field.show) field.show();
-    return true;
-}
-
-bool TfrmVeltoTask::RefuseTooLong(const SaveStatements& statements, const std::string& refusedHead) {
-    for (const SaveStatement& statement : statements)
-        if (RefuseTooLong(statement.values, refusedHead)) return true;
-    return false;
-}
-
-bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
-    for (const SaveStatement& statement : statements) {
-        try {
-            ExecShared(statement.sql, statement.values.params);
-        } catch (const std::exception& e) {
-            statement.fail(e.what());
-            return false;
-        }
-    }
-    return true;
-}
-
-void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
-    BringToView({{pcParameter, page}}, nullptr);
-    rows.MoveTo(row);
-    const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
-    QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
-    if (focus) focus->setFocus();
-}
-
 // ---- master template --------------------------------------------------------------------
+
+bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
+    TSmsTask edited = master;
+    FillMasterTask(edited);
+    cdsDSTaskParameterBeforeScroll();
+    const SaveStatements formats = MasterParamStatements();
+    if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
+        return false;
+
+    master = edited;
+    try {
+        db::Transaction transaction(*velto::HostPlatformConnection(Host));
+        if (!CallSaveDsTask(master) || !RunStatements(formats)) return false;
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        const std::string text = std::string("保存直销模板属性出错: ") + e.what();
+        servicelog::LogToFile(Log(), text);
+        PromptBox(text, ui::Icon::Error);
+        return false;
+    }
+    PromptBox("保存成功！", ui::Icon::Information);
+    return true;
+}
 
 void TfrmVeltoTask::FillMasterTask(TSmsTask& master) const {
     master.c_describe = edtDSTaskName->text().toStdString();
@@ -218,21 +200,40 @@ bool TfrmVeltoTask::CallSaveDsTask(const TSmsTask& master) {
     return false;
 }
 
-bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
-    TSmsTask edited = master;
-    FillMasterTask(edited);
-    cdsDSTaskParameterBeforeScroll();
-    const SaveStatements formats = MasterParamStatements();
-    if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
+// ---- sub-template -----------------------------------------------------------------------
+
+bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
+    if (task.IsCategory()) return false;
+    if (!cbMediaType_dx->isChecked() && !(cbMediaType_wx->isChecked() && !cbMediaType_wx->isHidden())) {
+        const std::string text = "保存直销子模板属性失败，[消息类型]必须选择！";
+        servicelog::LogToFile(Log(), text);
+        PromptBox(text, ui::Icon::Warning);
+        BringToView({{pcTask, tsProperty}}, nullptr);
+        return false;
+    }
+    if (cbMediaType_wx->isChecked() && !CheckWxTask()) return false;
+
+    TVeltoTask edited = task;
+    FillSubTask(edited);
+    cdsParamBeforeScroll();
+    const SaveStatements formatMacros = FormatMacroStatements();
+    const SaveStatements rowAndParams = [&] {
+        SaveStatements statements{SubTaskStatement(edited)};
+        for (SaveStatement& param : SubParamStatements()) statements.push_back(std::move(param));
+        return statements;
+    }();
+    if (RefuseTooLong(formatMacros, kSubTemplateRefused) ||
+        RefuseTooLong(WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
+        RefuseTooLong(rowAndParams, kSubTemplateRefused))
         return false;
 
-    master = edited;
+    task = edited;
     try {
         db::Transaction transaction(*velto::HostPlatformConnection(Host));
-        if (!CallSaveDsTask(master) || !RunStatements(formats)) return false;
+        if (!RunStatements(formatMacros) || !SaveWxMacros() || !RunStatements(rowAndParams)) return false;
         transaction.Commit();
     } catch (const std::exception& e) {
-        const std::string text = std::string("保存直销模板属性出错: ") + e.what();
+        const std::string text = std::string("保存直销子模板属性出错: ") + e.what();
         servicelog::LogToFile(Log(), text);
         PromptBox(text, ui::Icon::Error);
         return false;
@@ -240,8 +241,6 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
     PromptBox("保存成功！", ui::Icon::Information);
     return true;
 }
-
-// ---- sub-template -----------------------------------------------------------------------
 
 void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
     const bool sms = cbMediaType_dx->isChecked();
@@ -357,42 +356,43 @@ SaveStatements TfrmVeltoTask::SubParamStatements() {
     return statements;
 }
 
-bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
-    if (task.IsCategory()) return false;
-    if (!cbMediaType_dx->isChecked() && !(cbMediaType_wx->isChecked() && !cbMediaType_wx->isHidden())) {
-        const std::string text = "保存直销子模板属性失败，[消息类型]必须选择！";
-        servicelog::LogToFile(Log(), text);
-        PromptBox(text, ui::Icon::Warning);
-        BringToView({{pcTask, tsProperty}}, nullptr);
-        return false;
-    }
-    if (cbMediaType_wx->isChecked() && !CheckWxTask()) return false;
+// ---- shared by both: the column check and the run ---------------------------------------
 
-    TVeltoTask edited = task;
-    FillSubTask(edited);
-    cdsParamBeforeScroll();
-    const SaveStatements formatMacros = FormatMacroStatements();
-    const SaveStatements rowAndParams = [&] {
-        SaveStatements statements{SubTaskStatement(edited)};
-        for (SaveStatement& param : SubParamStatements()) statements.push_back(std::move(param));
-        return statements;
-    }();
-    if (RefuseTooLong(formatMacros, kSubTemplateRefused) ||
-        RefuseTooLong(WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
-        RefuseTooLong(rowAndParams, kSubTemplateRefused))
-        return false;
-
-    task = edited;
-    try {
-        db::Transaction transaction(*velto::HostPlatformConnection(Host));
-        if (!RunStatements(formatMacros) || !SaveWxMacros() || !RunStatements(rowAndParams)) return false;
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        const std::string text = std::string("保存直销子模板属性出错: ") + e.what();
-        servicelog::LogToFile(Log(), text);
-        PromptBox(text, ui::Icon::Error);
-        return false;
-    }
-    PromptBox("保存成功！", ui::Icon::Information);
+bool TfrmVeltoTask::RefuseTooLong(const TableValues& values, const std::string& refusedHead) {
+    const std::optional<db::ColumnLimitBreach> breach =
+        db::FindColumnLimitBreach(schema::TemplateTable(values.table), values.params);
+    if (!breach) return false;
+    const EditedField field = values.field(breach->column->name);
+    const std::string text =
+        refusedHead + "[" + field.caption + "]超过" + std::to_string(breach->column->length) + "字节！";
+    servicelog::LogToFile(Log(), text);
+    PromptBox(text, ui::Icon::Warning);
+    if (field.show) field.show();
     return true;
+}
+
+bool TfrmVeltoTask::RefuseTooLong(const SaveStatements& statements, const std::string& refusedHead) {
+    for (const SaveStatement& statement : statements)
+        if (RefuseTooLong(statement.values, refusedHead)) return true;
+    return false;
+}
+
+bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
+    for (const SaveStatement& statement : statements) {
+        try {
+            ExecShared(statement.sql, statement.values.params);
+        } catch (const std::exception& e) {
+            statement.fail(e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
+    BringToView({{pcParameter, page}}, nullptr);
+    rows.MoveTo(row);
+    const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
+    QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
+    if (focus) focus->setFocus();
 }

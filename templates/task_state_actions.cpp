@@ -1,8 +1,8 @@
 // Enable, disable, copy and delete of the template selected in the tree.
 #include "shared/operator_right.h"
 #include "shared/service_log.h"
-#include "sub_template_sql.h"
 #include "task_tree_node.h"
+#include "templates/model/sub_template_sql.h"
 #include "ui/message_box.h"
 #include "ui/sql_wait_cursor.h"
 #include "velto_task_form.h"

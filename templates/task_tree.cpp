@@ -1,14 +1,14 @@
 // The template tree and what the property pages show for the selected node.
 #include <QSignalBlocker>
 
-#include "cust_level.h"
-#include "pipe.h"
-#include "record_list_item.h"
 #include "scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
-#include "sub_template_sql.h"
 #include "task_tree_node.h"
+#include "templates/channels/pipe.h"
+#include "templates/controls/record_list_item.h"
+#include "templates/model/cust_level.h"
+#include "templates/model/sub_template_sql.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 

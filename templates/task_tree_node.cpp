@@ -1,6 +1,6 @@
 #include "task_tree_node.h"
 
-#include "image_list.h"
+#include "templates/controls/image_list.h"
 
 TaskTreeNode::TaskTreeNode(std::unique_ptr<TSmsTask> record, const QString& text) : record_(std::move(record)) {
     setText(0, text);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <variant>
 
-#include "sms_task.h"
-#include "velto_task.h"
+#include "templates/model/sms_task.h"
+#include "templates/model/velto_task.h"
 
 class ImageList;
 

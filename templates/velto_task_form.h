@@ -19,21 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "client_data_set.h"
-#include "content_colouring.h"
-#include "data_source.h"
 #include "db/query.h"
 #include "db/stored_proc.h"
-#include "depart.h"
-#include "ds_macro.h"
-#include "image_list.h"
 #include "save_statement.h"
 #include "shared/splitter_cv.h"
+#include "templates/content/content_colouring.h"
+#include "templates/controls/image_list.h"
+#include "templates/model/client_data_set.h"
+#include "templates/model/data_source.h"
+#include "templates/model/depart.h"
+#include "templates/model/ds_macro.h"
+#include "templates/wechat/wx_macro_text.h"
 #include "ui/base_window.h"
 #include "ui/data_grid.h"
 #include "ui/edit_controls.h"
 #include "velto/host_context.h"
-#include "wx_macro_text.h"
 
 class QStyleOptionViewItem;
 class MacroTreeNode;

@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "shown_pages.h"
-#include "task_tree_view.h"
+#include "templates/controls/shown_pages.h"
+#include "templates/controls/task_tree_view.h"
 #include "velto_task_form.h"
 
 namespace {

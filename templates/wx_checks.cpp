@@ -2,9 +2,9 @@
 // handlers that keep the WeChat template and the generated content in view together.
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
+#include "templates/wechat/wx_macro_tag.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
-#include "wx_macro_tag.h"
 
 namespace {
 

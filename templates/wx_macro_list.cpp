@@ -6,7 +6,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "content_colouring.h"
 #include "db/ascii_case.h"
 #include "scoped_flag.h"
 #include "shared/host_data_module.h"
@@ -14,10 +13,11 @@
 #include "shared/string_mgr.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
+#include "templates/content/content_colouring.h"
+#include "templates/wechat/wx_macro_text.h"
 #include "ui/message_box.h"
 #include "ui/sql_wait_cursor.h"
 #include "velto_task_form.h"
-#include "wx_macro_text.h"
 
 namespace {
 

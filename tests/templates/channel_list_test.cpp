@@ -10,9 +10,9 @@
 #include "support/temp_dir.h"
 #include "support/ui_driver.h"
 #include "template_fixture.h"
-#include "templates/channel_adapters.h"
-#include "templates/pipe.h"
-#include "templates/record_list_item.h"
+#include "templates/channels/channel_adapters.h"
+#include "templates/channels/pipe.h"
+#include "templates/controls/record_list_item.h"
 #include "ui/host_folder.h"
 
 namespace templatetest {

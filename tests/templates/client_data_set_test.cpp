@@ -4,8 +4,8 @@
 #include <QTableView>
 
 #include "db/db_error.h"
-#include "templates/client_data_set.h"
-#include "templates/data_source.h"
+#include "templates/model/client_data_set.h"
+#include "templates/model/data_source.h"
 #include "ui/data_grid.h"
 
 namespace {

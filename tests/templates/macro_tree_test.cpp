@@ -4,7 +4,7 @@
 #include "content_test_support.h"
 #include "support/ui_driver.h"
 #include "template_fixture.h"
-#include "templates/macro_tree_node.h"
+#include "templates/content/macro_tree_node.h"
 
 namespace templatetest {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "support/ui_driver.h"
-#include "templates/param_editors.h"
-#include "templates/task_param_edit_date.h"
-#include "templates/task_param_edit_list.h"
+#include "templates/params/param_editors.h"
+#include "templates/params/task_param_edit_date.h"
+#include "templates/params/task_param_edit_list.h"
 
 namespace {
 

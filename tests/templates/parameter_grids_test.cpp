@@ -8,8 +8,8 @@
 
 #include "support/ui_driver.h"
 #include "template_fixture.h"
-#include "templates/task_param_edit_date.h"
-#include "templates/task_param_edit_list.h"
+#include "templates/params/task_param_edit_date.h"
+#include "templates/params/task_param_edit_list.h"
 
 namespace templatetest {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "db/query.h"
 #include "template_fixture.h"
-#include "templates/ds_macro.h"
-#include "templates/sms_task.h"
-#include "templates/velto_task.h"
+#include "templates/model/ds_macro.h"
+#include "templates/model/sms_task.h"
+#include "templates/model/velto_task.h"
 
 namespace templatetest {
 namespace {

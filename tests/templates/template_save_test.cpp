@@ -7,8 +7,8 @@
 #include "db/procedure_registry.h"
 #include "procedure_override.h"
 #include "template_fixture.h"
-#include "templates/macro_tree_node.h"
-#include "templates/task_param_edit_base.h"
+#include "templates/content/macro_tree_node.h"
+#include "templates/params/task_param_edit_base.h"
 
 namespace templatetest {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "template_fixture.h"
-#include "templates/cust_level.h"
-#include "templates/pipe.h"
-#include "templates/record_list_item.h"
+#include "templates/channels/pipe.h"
+#include "templates/controls/record_list_item.h"
+#include "templates/model/cust_level.h"
 
 namespace templatetest {
 namespace {

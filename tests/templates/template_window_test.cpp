@@ -11,7 +11,7 @@
 #include "schema/platform_schema.h"
 #include "support/ui_driver.h"
 #include "template_fixture.h"
-#include "templates/depart.h"
+#include "templates/model/depart.h"
 #include "ui/host_folder.h"
 #include "velto/exports.h"
 

@@ -9,7 +9,7 @@
 #include "support/color_answerer.h"
 #include "support/ui_driver.h"
 #include "template_fixture.h"
-#include "templates/message_char_count.h"
+#include "templates/content/message_char_count.h"
 
 namespace templatetest {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "templates/message_char_count.h"
-#include "templates/wx_macro_tag.h"
-#include "templates/wx_macro_text.h"
+#include "templates/content/message_char_count.h"
+#include "templates/wechat/wx_macro_tag.h"
+#include "templates/wechat/wx_macro_text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "image_list.h"
 #include "task_param_edit_base.h"
+#include "templates/controls/image_list.h"
 #include "ui/edit_controls.h"
 
 class TfrmTaskParamEditDate : public TfrmTaskParamEditBase {

@@ -6,7 +6,7 @@
 #include <QTreeWidgetItem>
 #include <memory>
 
-#include "ds_macro.h"
+#include "templates/model/ds_macro.h"
 
 class ImageList;
 class TVeltoTask;

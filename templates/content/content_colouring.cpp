@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "ds_macro.h"
+#include "templates/model/ds_macro.h"
 
 namespace templates {
 

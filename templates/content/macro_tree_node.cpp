@@ -1,6 +1,6 @@
 #include "macro_tree_node.h"
 
-#include "image_list.h"
+#include "templates/controls/image_list.h"
 
 MacroTreeNode::MacroTreeNode(TVeltoTask* task, const QString& text) : task_(task) { setText(0, text); }
 
