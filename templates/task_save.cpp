@@ -144,25 +144,8 @@ TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
 }
 
 SaveStatements TfrmVeltoTask::MasterParamStatements() {
-    SaveStatements statements;
-    for (int row = 0; row < cdsDSTaskParameter.RecordCount(); ++row)
-        statements.push_back(
-            {kMasterParamSql,
-             {"tsms_task_datafmt",
-              {{"c_format", cdsDSTaskParameter.FieldValue(row, "c_format").AsString()},
-               {"l_serial", cdsDSTaskParameter.FieldValue(row, "l_serial").AsInteger()},
-               {"l_smsid", cdsDSTaskParameter.FieldValue(row, "l_smsid").AsInteger()}},
-              [this, row](const std::string&) -> EditedField {
-                  return {cdsDSTaskParameter.FieldValue(row, "c_describe").AsString(),
-                          [this, row] { ShowParamRow(cdsDSTaskParameter, tsTaskParameter, row); }};
-              }},
-             [this](const std::string& error) {
-                 const std::string text = "保存直销模板参数出错: " + error;
-                 servicelog::LogToFile(Log(), text);
-                 servicelog::LogToFile(Log(), kMasterParamSql);
-                 PromptBox(text, ui::Icon::Error);
-             }});
-    return statements;
+    return ParamStatements({cdsDSTaskParameter, tsTaskParameter, kMasterParamSql, "tsms_task_datafmt", "c_format",
+                            "l_smsid", "c_describe", "保存直销模板参数出错: "});
 }
 
 // The package's call joins the save's transaction; false when it refused.
@@ -335,22 +318,29 @@ SaveStatement TfrmVeltoTask::SubTaskStatement(const TVeltoTask& task) {
 }
 
 SaveStatements TfrmVeltoTask::SubParamStatements() {
+    return ParamStatements({cdsParam, tsParameter, kSubParamSql, "TSMS_TASKPARAMDS", "c_value", "l_taskid",
+                            "C_PARAMNAME", "保存直销子模板参数出错: "});
+}
+
+// One update a parameter row; a failure logs its message, then the statement, and shows
+// the message alone.
+SaveStatements TfrmVeltoTask::ParamStatements(const ParamRows& rows) {
     SaveStatements statements;
-    for (int row = 0; row < cdsParam.RecordCount(); ++row)
+    for (int row = 0; row < rows.dataSet.RecordCount(); ++row)
         statements.push_back(
-            {kSubParamSql,
-             {"TSMS_TASKPARAMDS",
-              {{"c_value", cdsParam.FieldValue(row, "c_value").AsString()},
-               {"l_serial", cdsParam.FieldValue(row, "l_serial").AsInteger()},
-               {"l_taskid", cdsParam.FieldValue(row, "l_taskid").AsInteger()}},
-              [this, row](const std::string&) -> EditedField {
-                  return {cdsParam.FieldValue(row, "C_PARAMNAME").AsString(),
-                          [this, row] { ShowParamRow(cdsParam, tsParameter, row); }};
+            {rows.sql,
+             {rows.table,
+              {{rows.valueColumn, rows.dataSet.FieldValue(row, rows.valueColumn).AsString()},
+               {"l_serial", rows.dataSet.FieldValue(row, "l_serial").AsInteger()},
+               {rows.ownerColumn, rows.dataSet.FieldValue(row, rows.ownerColumn).AsInteger()}},
+              [this, rows, row](const std::string&) -> EditedField {
+                  return {rows.dataSet.FieldValue(row, rows.captionColumn).AsString(),
+                          [this, rows, row] { ShowParamRow(rows.dataSet, rows.page, row); }};
               }},
-             [this](const std::string& error) {
-                 const std::string text = "保存直销子模板参数出错: " + error;
+             [this, rows](const std::string& error) {
+                 const std::string text = rows.errorHead + error;
                  servicelog::LogToFile(Log(), text);
-                 servicelog::LogToFile(Log(), kSubParamSql);
+                 servicelog::LogToFile(Log(), rows.sql);
                  PromptBox(text, ui::Icon::Error);
              }});
     return statements;

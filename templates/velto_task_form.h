@@ -288,6 +288,18 @@ private:
     templates::SaveStatements FormatMacroStatements();
     templates::SaveStatement SubTaskStatement(const TVeltoTask& task);
     templates::SaveStatements SubParamStatements();
+    // A parameter grid's rows as its save writes them back.
+    struct ParamRows {
+        TClientDataSet& dataSet;
+        QWidget* page;
+        const char* sql;
+        const char* table;
+        const char* valueColumn;
+        const char* ownerColumn;
+        const char* captionColumn;
+        const char* errorHead;
+    };
+    templates::SaveStatements ParamStatements(const ParamRows& rows);
     templates::EditedField SubTaskField(const std::string& column);
     bool CallSaveDsTask(const TSmsTask& master);
     // The first value too long for its column refuses the save: shown, logged, and its

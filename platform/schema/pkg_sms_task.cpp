@@ -81,25 +81,15 @@ void CopyMacros(db::Connection& connection, int64_t smsid, int64_t newSmsid) {
     }
 }
 
-void CopyWeChatMacros(db::Connection& connection, int64_t smsid, int64_t newSmsid) {
-    const db::Rows macros =
-        connection.Select("select * from TWX_SMSTASKDS_MACRO where L_SMSID = :smsid", {{"smsid", smsid}});
-    for (size_t i = 0; i < macros.Count(); ++i) {
-        std::vector<db::Value> row = macros.Row(i);
-        Set(macros, row, "L_SMSID", newSmsid);
-        InsertRow(connection, "TWX_SMSTASKDS_MACRO", macros, row);
-    }
-}
-
-// The sub-template's own parameters; the general ones (L_TASKID 0) already belong to every
-// sub-template.
-void CopyParameters(db::Connection& connection, int64_t smsid, int64_t newSmsid) {
-    const db::Rows params =
-        connection.Select("select * from TSMS_TASKPARAMDS where L_TASKID = :smsid", {{"smsid", smsid}});
-    for (size_t i = 0; i < params.Count(); ++i) {
-        std::vector<db::Value> row = params.Row(i);
-        Set(params, row, "L_TASKID", newSmsid);
-        InsertRow(connection, "TSMS_TASKPARAMDS", params, row);
+// Rows keyed by the sub-template's number, copied under the new number.
+void CopyRowsOf(db::Connection& connection, const std::string& table, const char* key, int64_t smsid,
+                int64_t newSmsid) {
+    const db::Rows rows =
+        connection.Select("select * from " + table + " where " + key + " = :smsid", {{"smsid", smsid}});
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        std::vector<db::Value> row = rows.Row(i);
+        Set(rows, row, key, newSmsid);
+        InsertRow(connection, table, rows, row);
     }
 }
 
@@ -122,8 +112,10 @@ void CopyTaskDs(db::ProcedureCall& call) {
     Set(rows, row, "c_ismaster", "0");
     InsertRow(connection, "tsms_taskds", rows, row);
     CopyMacros(connection, smsid, newSmsid);
-    CopyWeChatMacros(connection, smsid, newSmsid);
-    CopyParameters(connection, smsid, newSmsid);
+    CopyRowsOf(connection, "TWX_SMSTASKDS_MACRO", "L_SMSID", smsid, newSmsid);
+    // The sub-template's own parameters; the general ones (L_TASKID 0) already belong to
+    // every sub-template.
+    CopyRowsOf(connection, "TSMS_TASKPARAMDS", "L_TASKID", smsid, newSmsid);
     call.SetOutput("p_newsmsid", newSmsid);
     Answer(call, 1, "");
 }
