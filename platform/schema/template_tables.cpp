@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "db/table_layouts.h"
+
 namespace schema {
 
 namespace {
@@ -218,6 +220,10 @@ void InsertDemoMacros(db::Connection& connection) {
 std::vector<db::TableDef> TemplateTables() {
     return {MasterTemplateTable(), SubTemplateTable(), MacroTable(), WeChatMacroTable(), CustomerLevelTable(),
             DepartmentTable(), SubTemplateParameterTable(), MasterParameterTable(), BusinessFlagTable()};
+}
+
+void RegisterTemplateTableLayouts() {
+    for (db::TableDef& table : TemplateTables()) db::RegisterTableLayout(std::move(table));
 }
 
 void InsertDemoTemplates(db::Connection& connection) {

@@ -14,6 +14,10 @@ namespace schema {
 
 std::vector<db::TableDef> TemplateTables();
 
+// Has the database layer check the column limits of the template tables (text lengths in
+// GBK bytes, numeric precision) on every row written to them (db/table_layouts.h).
+void RegisterTemplateTableLayouts();
+
 // The master template "DS" and a few enabled sub-templates with SMS and WeChat content,
 // customer levels of both kinds, two departments in use and parameters of every type.
 void InsertDemoTemplates(db::Connection& connection);
