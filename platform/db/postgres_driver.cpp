@@ -106,7 +106,6 @@ struct Session {
             Checked(PQprepare(connection, statement->name.c_str(), sql.c_str(), 0, nullptr), PGRES_COMMAND_OK);
             Result description = Checked(PQdescribePrepared(connection, statement->name.c_str()), PGRES_COMMAND_OK);
             statement->columns = PQnfields(description.get());
-            // Made now, it knows the tables as they are in this transaction.
             if (inTransaction) statement->checkedIn = transaction;
             found = prepared.emplace(sql, std::move(statement)).first;
         }
@@ -226,7 +225,8 @@ private:
     // run again. Inside one, a failure aborts the whole transaction (Connection rolls it
     // back), so statements run bare; only the first run there of a plan kept from before
     // the transaction can meet a stale plan, and that run alone gets a savepoint so the
-    // plan can be prepared anew without losing the transaction.
+    // plan can be prepared anew without losing the transaction. A plan prepared inside the
+    // transaction knows its tables as they are there.
     template <typename Work>
     auto OnItsOwn(Work work) -> decltype(work()) {
         for (int attempt = 0;; ++attempt) {

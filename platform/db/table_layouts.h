@@ -21,6 +21,7 @@ namespace db {
 
 DB_API void RegisterTableLayout(TableDef layout);
 
+// For the layer's own classes: a registered layout with its columns by name.
 struct TableLayout {
     TableDef table;
     std::unordered_map<std::string, size_t, CaseInsensitiveHash, CaseInsensitiveEqual> columnIndex;

@@ -100,9 +100,9 @@ void RegisterLocalInterfaceTable(LocalTableKind kind, const std::string& tableNa
 
 void CreateLocalInterfaceTable(db::Connection& connection, LocalTableKind kind, const std::string& tableName) {
     const LocalTableLayout layout = LocalInterfaceTable(kind, tableName);
-    RegisterLocalInterfaceTable(kind, tableName);
     // The DDL checks the name before it reaches any statement.
     connection.Execute(connection.dialect().CreateTable(layout.table));
+    RegisterLocalInterfaceTable(kind, tableName);
     connection.Execute(CreateUniqueIndexSql(layout));
     if (const std::string serialIndex = CreateSerialIndexSql(layout); !serialIndex.empty())
         connection.Execute(serialIndex);
