@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "engine/ds_column_probe.h"
 #include "engine/ds_reconnect.h"
+#include "schema/local_interface_tables.h"
 #include "shared/db_error_type.h"
 #include "shared/db_mgr.h"
 #include "shared/service_log.h"
@@ -185,7 +186,7 @@ public:
             }))
             return false;
         const std::vector<int> fields = FieldIndexes(columns);
-        kf_.SetSQL(InsertSql(localTable_, columns));
+        PrepareInsert(columns);
         for (ds_.First(); !ds_.Eof(); ds_.Next()) {
             for (int attempt = 1;; ++attempt) {
                 try {
@@ -218,7 +219,7 @@ public:
         const std::vector<int> fields = FieldIndexes(columns);
         const int serialField = fields[0];
         exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
-        kf_.SetSQL(InsertSql(localTable_, columns));
+        PrepareInsert(columns);
         const RelaxedCommits relaxed(csConn_);
         for (ds_.First(); !ds_.Eof(); ds_.Next()) {
             for (int attempt = 1;; ++attempt) {
@@ -268,9 +269,16 @@ private:
         return fields;
     }
 
+    // The insert of the columns, its values bound by the positions found once.
+    void PrepareInsert(const std::vector<CopyColumn>& columns) {
+        kf_.SetSQL(InsertSql(localTable_, columns));
+        insertPositions_.clear();
+        for (const CopyColumn& column : columns) insertPositions_.push_back(*kf_.ParamPosition(column.name));
+    }
+
     void Insert(const std::vector<CopyColumn>& columns, const std::vector<int>& fields) {
         for (size_t i = 0; i < columns.size(); ++i)
-            kf_.SetParam(columns[i].name, LocalValue(ds_.Field(size_t(fields[i])), columns[i].kind));
+            kf_.SetParamAt(insertPositions_[i], LocalValue(ds_.Field(size_t(fields[i])), columns[i].kind));
         kf_.ExecSQL();
     }
 
@@ -301,6 +309,7 @@ private:
     db::Query kf_;       // truncation and inserts
     db::Query exists_;   // existence tests
     db::Query ds_;       // source rows
+    std::vector<size_t> insertPositions_;   // of the columns' values in the insert
     bool ended_ = false;
 };
 
@@ -316,6 +325,11 @@ bool ImportDsTable(THostContext* Host, db::Connection& DsConn, const std::string
         servicelog::LogToFile(log, "本地表名" + LocalTable + "不是合法的表名，只能由字母、数字和下划线组成");
         return false;
     }
+    // The layer checks each row against the local table's column limits before the insert.
+    schema::RegisterLocalInterfaceTable(table == "TBUSINFLAG"    ? schema::LocalTableKind::BusinFlag
+                                        : table == "TDICTIONARY" ? schema::LocalTableKind::Dictionary
+                                                                 : schema::LocalTableKind::SmsSend,
+                                        LocalTable);
     TableCopy copy(Host, DsConn, CsConn, LocalTable, ReportErrors, StopRequested);
     if (table == "TBUSINFLAG")
         return copy.Refill("select C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, C_INTERFACECFMCODE, VC_REQNAME, "

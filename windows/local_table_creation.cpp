@@ -122,6 +122,7 @@ bool TAdvanceSetForm::CreateLocalTable(THostContext* host, TDataSetType* record,
         return false;
     }
 
+    schema::RegisterLocalInterfaceTable(kind, table);
     const char* indexFailure = IndexFailureText(kind);
     ExecuteLogged(query, schema::DropUniqueIndexSql(layout), log, indexFailure);
     ExecuteLogged(query, schema::CreateUniqueIndexSql(layout) + " " + indexSpace, log, indexFailure);

@@ -2,6 +2,7 @@
 // of any other text stay as they are.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,19 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
     return true;
 }
+
+// For maps keyed by names, letter case ignored; a string_view finds a key without a copy.
+struct CaseInsensitiveHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const {
+        size_t hash = 14695981039346656037ull;
+        for (char c : name) hash = (hash ^ size_t(static_cast<unsigned char>(UpperAscii(c)))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct CaseInsensitiveEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoreCase(a, b); }
+};
 
 }  // namespace db

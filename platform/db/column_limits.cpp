@@ -1,5 +1,6 @@
 #include "db/column_limits.h"
 
+#include <array>
 #include <cmath>
 
 #include "ascii_case.h"
@@ -15,6 +16,16 @@ const Value* ValueOf(const Params& row, const std::string& column) {
     for (const Param& param : row)
         if (EqualsIgnoreCase(param.name, column)) return &param.value;
     return nullptr;
+}
+
+double PowerOfTen(int exponent) {
+    static const auto powers = [] {
+        std::array<double, 64> table{};
+        double power = 1;
+        for (double& entry : table) entry = power, power *= 10;
+        return table;
+    }();
+    return exponent >= 0 && exponent < int(powers.size()) ? powers[size_t(exponent)] : std::pow(10.0, exponent);
 }
 
 // A number as the column stores it: rounded to its scale, then it must stay below
@@ -34,23 +45,28 @@ bool NumberFits(const ColumnDef& column, const Value& value) {
     } catch (const DbError&) {
         return true;
     }
-    const double scaled = std::round(number * std::pow(10.0, column.scale)) / std::pow(10.0, column.scale);
-    return std::fabs(scaled) < std::pow(10.0, column.length - column.scale);
+    const double scale = PowerOfTen(column.scale);
+    return std::fabs(std::round(number * scale) / scale) < PowerOfTen(column.length - column.scale);
 }
 
 }  // namespace
 
-std::optional<ColumnLimitBreach> FindColumnLimitBreach(const TableDef& table, const Params& row) {
-    for (const ColumnDef& column : table.columns) {
-        const Value* value = ValueOf(row, column.name);
-        if (!value || BindsAsNull(*value)) continue;
-        if (column.type == ColumnType::Numeric) {
-            if (!NumberFits(column, *value)) return ColumnLimitBreach{&column, 0};
-            continue;
-        }
-        const size_t bytes = GbkByteLength(value->AsString());
-        if (bytes > size_t(column.length)) return ColumnLimitBreach{&column, int64_t(bytes)};
+std::optional<ColumnLimitBreach> FindColumnLimitBreach(const ColumnDef& column, const Value& value) {
+    if (BindsAsNull(value)) return std::nullopt;
+    if (column.type == ColumnType::Numeric) {
+        if (NumberFits(column, value)) return std::nullopt;
+        return ColumnLimitBreach{&column, 0};
     }
+    const std::string* stored = value.StoredText();
+    const size_t bytes = stored ? GbkByteLength(*stored) : GbkByteLength(value.AsString());
+    if (bytes <= size_t(column.length)) return std::nullopt;
+    return ColumnLimitBreach{&column, int64_t(bytes)};
+}
+
+std::optional<ColumnLimitBreach> FindColumnLimitBreach(const TableDef& table, const Params& row) {
+    for (const ColumnDef& column : table.columns)
+        if (const Value* value = ValueOf(row, column.name))
+            if (std::optional<ColumnLimitBreach> breach = FindColumnLimitBreach(column, *value)) return breach;
     return std::nullopt;
 }
 

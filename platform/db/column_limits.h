@@ -20,6 +20,9 @@ struct ColumnLimitBreach {
     int64_t actualBytes = 0;             // of a text too long; 0 for a number too large
 };
 
+// The breach of one value of a column; none when it fits. Null and the empty text fit.
+DB_API std::optional<ColumnLimitBreach> FindColumnLimitBreach(const ColumnDef& column, const Value& value);
+
 // The first value of the row, in the layout's column order, that its column refuses; none
 // when every value fits. Values are matched to columns by name, letter case ignored;
 // values of no column of the layout are not checked.

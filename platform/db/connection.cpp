@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "checked_statement.h"
 #include "db/db_error.h"
 #include "driver.h"
 #include "driver_registry.h"
@@ -48,11 +49,17 @@ void Connection::Close() {
 bool Connection::Connected() const { return driver_ != nullptr; }
 
 Rows Connection::Select(const std::string& sql, const Params& params) {
-    return Guarded([&] { return driver().Prepare(sql)->Open(params); });
+    return Guarded([&] {
+        const StatementText text(sql);
+        return CheckedStatement(driver(), text).Open(ByPosition(text, params));
+    });
 }
 
 int64_t Connection::Execute(const std::string& sql, const Params& params) {
-    return Guarded([&] { return driver().Prepare(sql)->Execute(params); });
+    return Guarded([&] {
+        const StatementText text(sql);
+        return CheckedStatement(driver(), text).Execute(ByPosition(text, params));
+    });
 }
 
 void Connection::BeginTransaction() {

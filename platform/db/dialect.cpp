@@ -20,14 +20,6 @@ std::string QuotedText(const std::string& text) {
     return quoted + "'";
 }
 
-// The check that stands for the limits of an Oracle column in a GBK database.
-std::string OracleLimitCheck(const ColumnDef& column) {
-    const std::string& name = column.name;
-    if (column.type == ColumnType::Numeric)
-        return " check (abs(" + name + ") < 1" + std::string(size_t(column.length - column.scale), '0') + ")";
-    return " check (lengthb(" + name + ") <= " + std::to_string(column.length) + ")";
-}
-
 }  // namespace
 
 bool IsPlainIdentifier(const std::string& name) {
@@ -44,7 +36,6 @@ std::string Dialect::CreateTable(const TableDef& table) const {
         sql += (i ? ", " : "") + PlainIdentifier(column.name) + " " + TypeName(column);
         if (!column.defaultText.empty()) sql += " default " + QuotedText(column.defaultText);
         if (column.notNull) sql += " not null";
-        if (table.oracleLimits) sql += OracleLimitCheck(column);
     }
     if (!table.primaryKey.empty()) {
         sql += ", primary key (";

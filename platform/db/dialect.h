@@ -14,7 +14,10 @@ enum class ColumnType { Varchar, Numeric, Char };
 struct ColumnDef {
     std::string name;
     ColumnType type = ColumnType::Varchar;
-    int length = 0;   // characters of a text (GBK bytes under oracleLimits), digits of a numeric
+    // Of a text: its length in GBK bytes, which the layer checks where the table's layout
+    // is registered (table_layouts.h); the DDL gives it as the engine's own length, which
+    // never refuses a text of that many bytes. Of a numeric: its digits.
+    int length = 0;
     int scale = 0;    // digits after the point of a numeric
     bool notNull = false;
     std::string defaultText;   // a text default; none when empty
@@ -35,9 +38,6 @@ struct TableDef {
     std::string name;
     std::vector<ColumnDef> columns;
     std::vector<std::string> primaryKey;   // column names; none when empty
-    // Refuses what an Oracle database in GBK refuses, on every engine: a text longer than
-    // its length in GBK bytes (checked with lengthb) and a number beyond its precision.
-    bool oracleLimits = false;
 };
 
 // Letters, digits and underscores, beginning with a letter or an underscore: a name that
@@ -74,9 +74,15 @@ public:
 
     // For a run of statements that the next run repeats should a power failure undo them:
     // the statements that let this session's commits stop waiting for the disk (a crash of
-    // the program loses nothing), and those that make them wait again.
-    virtual std::vector<std::string> RelaxedCommits() const { return {"pragma synchronous = normal"}; }
-    virtual std::vector<std::string> DurableCommits() const { return {"pragma synchronous = full"}; }
+    // the program loses nothing), and those that make them wait again. On SQLite the
+    // relaxed session also lets its log grow ten times as long before it is copied into
+    // the database file, which is what waits for the disk there.
+    virtual std::vector<std::string> RelaxedCommits() const {
+        return {"pragma synchronous = normal", "pragma wal_autocheckpoint = 10000"};
+    }
+    virtual std::vector<std::string> DurableCommits() const {
+        return {"pragma synchronous = full", "pragma wal_autocheckpoint = 1000"};
+    }
 
 protected:
     virtual std::string TypeName(const ColumnDef& column) const;

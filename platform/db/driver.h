@@ -5,8 +5,10 @@
 //  - every error is a DbError; a missing table or view, a duplicate key and a lost
 //    connection carry their Oracle code at the head (oracle_errors.h);
 //  - a statement not inside Begin/Commit commits by itself;
-//  - parameters are named ":name" and matched without regard to letter case; a statement
-//    parameter that is not given raises ORA-01008; an empty text binds as null;
+//  - parameters are the marks ":name" of the StatementText, each bound by its position
+//    there; the layer gives every position a value (a missing one raises ORA-01008 above
+//    the driver), and a parameter the engine sees that the text has not raises ORA-01008;
+//    an empty text binds as null;
 //  - a statement may outlive its driver: then it only raises errors, and freeing it is safe.
 #pragma once
 
@@ -17,6 +19,7 @@
 
 #include "connection.h"
 #include "rows.h"
+#include "statement_text.h"
 
 namespace db {
 
@@ -26,10 +29,11 @@ class Dialect;
 class Statement {
 public:
     virtual ~Statement() = default;
-    // Every row, read to the end. A statement that returns no columns raises DbError.
-    virtual Rows Open(const Params& params) = 0;
+    // Every row, read to the end; no value is null. A statement that returns no columns
+    // raises DbError.
+    virtual Rows Open(BoundValues values) = 0;
     // The number of rows inserted, changed or deleted.
-    virtual int64_t Execute(const Params& params) = 0;
+    virtual int64_t Execute(BoundValues values) = 0;
 };
 
 // Rows appended to one table (bulk_insert.h); values in the order of the columns given.
@@ -44,7 +48,7 @@ public:
 class Driver {
 public:
     virtual ~Driver() = default;
-    virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
+    virtual std::unique_ptr<Statement> Prepare(const StatementText& text) = 0;
     // The engine's quickest way to append rows; the names are plain identifiers.
     virtual std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) = 0;
 

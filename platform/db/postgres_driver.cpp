@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "ascii_case.h"
 #include "db/db_error.h"
 #include "oracle_errors.h"
 #include "postgres_conninfo.h"
@@ -33,12 +32,17 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+// A statement prepared on the server under its name. The statements of the layer hold
+// it while they live, so that a run finds it without looking its text up; it is released
+// when the session drops it (too many kept, a stale plan, the session closed).
 struct PreparedStatement {
     std::string name;
     int columns = 0;
     uint64_t lastUse = 0;
     uint64_t checkedIn = 0;   // the transaction in which it last ran, 0 for none
+    bool released = false;
 };
+using PreparedPtr = std::shared_ptr<PreparedStatement>;
 
 // A plan the server cached before the tables changed under it; prepared anew once.
 struct StalePlan {};
@@ -57,7 +61,7 @@ struct Session {
     bool lost = false;     // found broken by the server or the network
     bool inTransaction = false;
     uint64_t transaction = 0;   // counts the transactions begun
-    std::map<std::string, PreparedStatement> prepared;   // by statement text
+    std::map<std::string, PreparedPtr> prepared;   // by statement text
     uint64_t uses = 0;
     uint64_t lastName = 0;
 
@@ -66,6 +70,7 @@ struct Session {
     void Close() {
         if (handle) PQfinish(handle);
         handle = nullptr;
+        for (auto& [sql, statement] : prepared) statement->released = true;
         prepared.clear();
     }
 
@@ -92,25 +97,27 @@ struct Session {
 
     void Command(const std::string& sql) { Checked(PQexec(Usable(), sql.c_str()), PGRES_COMMAND_OK); }
 
-    const PreparedStatement& Prepared(const std::string& sql) {
+    PreparedPtr Prepared(const std::string& sql) {
         PGconn* connection = Usable();
         auto found = prepared.find(sql);
         if (found == prepared.end()) {
             if (prepared.size() >= kPreparedLimit) ReleaseLeastUsed();
-            PreparedStatement statement{"velto_" + std::to_string(++lastName)};
-            Checked(PQprepare(connection, statement.name.c_str(), sql.c_str(), 0, nullptr), PGRES_COMMAND_OK);
-            Result description = Checked(PQdescribePrepared(connection, statement.name.c_str()), PGRES_COMMAND_OK);
-            statement.columns = PQnfields(description.get());
+            auto statement = std::make_shared<PreparedStatement>();
+            statement->name = "velto_" + std::to_string(++lastName);
+            Checked(PQprepare(connection, statement->name.c_str(), sql.c_str(), 0, nullptr), PGRES_COMMAND_OK);
+            Result description = Checked(PQdescribePrepared(connection, statement->name.c_str()), PGRES_COMMAND_OK);
+            statement->columns = PQnfields(description.get());
+            if (inTransaction) statement->checkedIn = transaction;
             found = prepared.emplace(sql, std::move(statement)).first;
         }
-        found->second.lastUse = ++uses;
         return found->second;
     }
 
     void Forget(const std::string& sql) {
         auto found = prepared.find(sql);
         if (found == prepared.end()) return;
-        const std::string name = found->second.name;
+        const std::string name = found->second->name;
+        found->second->released = true;
         prepared.erase(found);
         Command("deallocate " + name);
     }
@@ -118,39 +125,8 @@ struct Session {
     void ReleaseLeastUsed() {
         auto oldest = prepared.begin();
         for (auto it = prepared.begin(); it != prepared.end(); ++it)
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (it->second->lastUse < oldest->second->lastUse) oldest = it;
         Forget(oldest->first);
-    }
-
-    // A statement outside a transaction stands alone: a stale plan is prepared anew and
-    // run again. Inside one, a failure aborts the whole transaction (Connection rolls it
-    // back), so statements run bare; only the first run there of a plan kept from before
-    // the transaction can meet a stale plan, and that run alone gets a savepoint so the
-    // plan can be prepared anew without losing the transaction.
-    template <typename Run>
-    auto OnItsOwn(const std::string& sql, Run run) {
-        for (int attempt = 0;; ++attempt) {
-            const bool guarded = inTransaction && KeptFromBefore(sql);
-            if (guarded) Command(std::string("savepoint ") + kStatementSavepoint);
-            try {
-                auto outcome = run();
-                if (guarded) Command(std::string("release savepoint ") + kStatementSavepoint);
-                if (inTransaction) prepared.at(sql).checkedIn = transaction;
-                return outcome;
-            } catch (const StalePlan&) {
-                if (inTransaction && !guarded) throw DbError("The statement's plan changed inside the transaction: " + sql);
-                if (guarded)
-                    Command(std::string("rollback to savepoint ") + kStatementSavepoint + "; release savepoint " +
-                            kStatementSavepoint);
-                if (attempt > 0) throw DbError("The statement's plan keeps changing: " + sql);
-                Forget(sql);
-            }
-        }
-    }
-
-    bool KeptFromBefore(const std::string& sql) const {
-        auto found = prepared.find(sql);
-        return found != prepared.end() && found->second.checkedIn != transaction;
     }
 
     void BeginTransaction() {
@@ -216,21 +192,21 @@ Rows ToRows(const PGresult* result) {
 
 class PostgresStatement : public Statement {
 public:
-    PostgresStatement(std::shared_ptr<Session> session, const std::string& sql)
-        : session_(std::move(session)), text_(ToPostgresParameters(sql)) {
-        session_->Prepared(text_.sql);
+    PostgresStatement(std::shared_ptr<Session> session, const StatementText& text)
+        : session_(std::move(session)), text_(ToPostgresParameters(text)) {
+        Plan();
     }
 
-    Rows Open(const Params& params) override {
-        return session_->OnItsOwn(text_.sql, [&] {
-            if (session_->Prepared(text_.sql).columns == 0) throw DbError("The statement returns no rows");
-            return ToRows(Run(params).get());
+    Rows Open(BoundValues values) override {
+        return OnItsOwn([&] {
+            if (Plan().columns == 0) throw DbError("The statement returns no rows");
+            return ToRows(Run(values).get());
         });
     }
 
-    int64_t Execute(const Params& params) override {
-        return session_->OnItsOwn(text_.sql, [&] {
-            Result result = Run(params);
+    int64_t Execute(BoundValues values) override {
+        return OnItsOwn([&] {
+            Result result = Run(values);
             if (PQnfields(result.get()) > 0) return int64_t(0);
             bool ok = false;
             const int64_t changed = ParseInteger(PQcmdTuples(result.get()), ok);
@@ -239,26 +215,66 @@ public:
     }
 
 private:
-    Result Run(const Params& params) {
-        const std::string name = session_->Prepared(text_.sql).name;
-        std::vector<std::string> texts(text_.parameterNames.size());
-        std::vector<const char*> values(text_.parameterNames.size(), nullptr);
-        for (size_t i = 0; i < text_.parameterNames.size(); ++i) {
-            const Param* given = nullptr;
-            for (const Param& param : params)
-                if (EqualsIgnoreCase(param.name, text_.parameterNames[i])) given = &param;
-            if (!given) throw DbError(oracle::NotAllVariablesBound(text_.parameterNames[i]));
-            if (BindsAsNull(given->value)) continue;
-            texts[i] = given->value.AsString();
-            values[i] = texts[i].c_str();
+    // The server's statement for the text, prepared anew once the session released it.
+    PreparedStatement& Plan() {
+        if (!plan_ || plan_->released) plan_ = session_->Prepared(text_.sql);
+        plan_->lastUse = ++session_->uses;
+        return *plan_;
+    }
+
+    // A statement outside a transaction stands alone: a stale plan is prepared anew and
+    // run again. Inside one, a failure aborts the whole transaction (Connection rolls it
+    // back), so statements run bare; only the first run there of a plan kept from before
+    // the transaction can meet a stale plan, and that run alone gets a savepoint so the
+    // plan can be prepared anew without losing the transaction. A plan prepared inside the
+    // transaction knows its tables as they are there.
+    template <typename Work>
+    auto OnItsOwn(Work work) -> decltype(work()) {
+        for (int attempt = 0;; ++attempt) {
+            const bool guarded = session_->inTransaction && Plan().checkedIn != session_->transaction;
+            if (guarded) session_->Command(std::string("savepoint ") + kStatementSavepoint);
+            try {
+                auto outcome = work();
+                if (guarded) session_->Command(std::string("release savepoint ") + kStatementSavepoint);
+                if (session_->inTransaction) Plan().checkedIn = session_->transaction;
+                return outcome;
+            } catch (const StalePlan&) {
+                if (session_->inTransaction && !guarded)
+                    throw DbError("The statement's plan changed inside the transaction: " + text_.sql);
+                if (guarded)
+                    session_->Command(std::string("rollback to savepoint ") + kStatementSavepoint +
+                                      "; release savepoint " + kStatementSavepoint);
+                if (attempt > 0) throw DbError("The statement's plan keeps changing: " + text_.sql);
+                session_->Forget(text_.sql);
+            }
         }
-        return session_->Checked(PQexecPrepared(session_->Usable(), name.c_str(), int(values.size()), values.data(),
-                                                nullptr, nullptr, 0),
-                                 PGRES_TUPLES_OK);
+    }
+
+    // Values go as texts; a text value is passed as it is held, without a copy.
+    Result Run(BoundValues values) {
+        const std::string& name = Plan().name;
+        const size_t count = text_.positions.size();
+        std::vector<std::string> numbers;
+        numbers.reserve(count);
+        std::vector<const char*> texts(count, nullptr);
+        for (size_t i = 0; i < count; ++i) {
+            const Value& value = *values[text_.positions[i]];
+            if (BindsAsNull(value)) continue;
+            if (const std::string* text = value.StoredText()) {
+                texts[i] = text->c_str();
+            } else {
+                numbers.push_back(value.AsString());
+                texts[i] = numbers.back().c_str();
+            }
+        }
+        return session_->Checked(
+            PQexecPrepared(session_->Usable(), name.c_str(), int(count), texts.data(), nullptr, nullptr, 0),
+            PGRES_TUPLES_OK);
     }
 
     std::shared_ptr<Session> session_;
     PostgresStatementText text_;
+    PreparedPtr plan_;
 };
 
 void IgnoreNotice(void*, const char*) {}
@@ -286,8 +302,8 @@ public:
 
     ~PostgresDriver() override { session_->Close(); }
 
-    std::unique_ptr<Statement> Prepare(const std::string& sql) override {
-        return std::make_unique<PostgresStatement>(session_, sql);
+    std::unique_ptr<Statement> Prepare(const StatementText& text) override {
+        return std::make_unique<PostgresStatement>(session_, text);
     }
 
     std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) override {

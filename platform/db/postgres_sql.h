@@ -1,21 +1,21 @@
-// A statement text with parameters ":name" as PostgreSQL takes it: each mark becomes $1,
-// $2, ... in order. A name that stands twice gets a number at each place, bound to the
+// A statement text as PostgreSQL takes it: each parameter mark becomes $1, $2, ... in the
+// order of the text. A name that stands twice gets a number at each place, bound to the
 // same value, so that each place takes the type its context asks for (a number beside a
-// number column, a text beside a text column). Literals, quoted names, comments,
-// dollar-quoted bodies and "::" casts stay as they stand.
+// number column, a text beside a text column).
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "statement_text.h"
 
 namespace db {
 
 struct PostgresStatementText {
     std::string sql;
-    std::vector<std::string> parameterNames;   // index i is $(i+1), as written
+    std::vector<size_t> positions;   // index i is $(i+1): the position of its value
 };
 
-PostgresStatementText ToPostgresParameters(std::string_view sql);
+PostgresStatementText ToPostgresParameters(const StatementText& text);
 
 }  // namespace db

@@ -1,12 +1,12 @@
 #include "db/query.h"
 
-#include "ascii_case.h"
+#include "checked_statement.h"
 #include "db/db_error.h"
 #include "driver.h"
 
 namespace db {
 
-Query::Query(Connection* connection) : connection_(connection) {}
+Query::Query(Connection* connection) : connection_(connection), text_(std::make_unique<StatementText>("")) {}
 
 Query::~Query() = default;
 
@@ -17,37 +17,50 @@ void Query::SetConnection(Connection* connection) {
 }
 
 void Query::SetSQL(std::string sql) {
-    params_.clear();
-    if (sql == sql_) return;
-    statement_.reset();
-    sql_ = std::move(sql);
+    if (sql != text_->sql()) {
+        statement_.reset();
+        text_ = std::make_unique<StatementText>(std::move(sql));
+        values_.assign(text_->ParameterNames().size(), Value());
+        given_.resize(values_.size());
+    }
+    ClearParams();
 }
 
+const std::string& Query::SQL() const { return text_->sql(); }
+
 void Query::SetParam(const std::string& name, Value value) {
-    for (Param& param : params_)
-        if (EqualsIgnoreCase(param.name, name)) {
-            param.value = std::move(value);
-            return;
-        }
-    params_.push_back({name, std::move(value)});
+    if (const std::optional<size_t> position = text_->Position(name)) SetParamAt(*position, std::move(value));
+}
+
+std::optional<size_t> Query::ParamPosition(const std::string& name) const { return text_->Position(name); }
+
+void Query::SetParamAt(size_t position, Value value) {
+    if (position >= values_.size()) throw DbError("Parameter position " + std::to_string(position) + " out of range");
+    values_[position] = std::move(value);
+    given_[position] = &values_[position];
+}
+
+void Query::ClearParams() {
+    for (Value& value : values_) value = Value();
+    for (const Value*& given : given_) given = nullptr;
 }
 
 void Query::Open() {
     ClearRows();
     if (!connection_) throw DbError("Missing Connection or ConnectionString");
-    SetRows(connection_->Guarded([&] { return Prepared().Open(params_); }));
+    SetRows(connection_->Guarded([&] { return Prepared().Open(given_); }));
 }
 
 int64_t Query::ExecSQL() {
     if (!connection_) throw DbError("Missing Connection or ConnectionString");
-    return connection_->Guarded([&] { return Prepared().Execute(params_); });
+    return connection_->Guarded([&] { return Prepared().Execute(given_); });
 }
 
-Statement& Query::Prepared() {
+CheckedStatement& Query::Prepared() {
     Driver& driver = connection_->driver();
     if (!statement_ || statementGeneration_ != connection_->Generation()) {
         statement_.reset();
-        statement_ = driver.Prepare(sql_);
+        statement_ = std::make_unique<CheckedStatement>(driver, *text_);
         statementGeneration_ = connection_->Generation();
     }
     return *statement_;

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "connection.h"
 #include "data_set.h"
 
 namespace db {
 
-class Statement;
+class CheckedStatement;
+class StatementText;
 
 class DB_API Query : public DataSet {
 public:
@@ -23,11 +26,18 @@ public:
     void Detach() { SetConnection(nullptr); }
 
     // Drops the parameters; the same text keeps its prepared statement (while the
-    // connection is not opened anew), so a loop that sets it each time runs fast.
+    // connection is not opened anew), so a loop that sets it each time runs fast. The
+    // text's parameter names are found here, once; each value is kept at its position.
     void SetSQL(std::string sql);
-    const std::string& SQL() const { return sql_; }
+    const std::string& SQL() const;
+    // A name the text does not mark is ignored.
     void SetParam(const std::string& name, Value value);
-    void ClearParams() { params_.clear(); }
+    // For a loop that binds the same names many times: the position of a name in the
+    // text (letter case ignored; none when the text has no such mark), found once, then
+    // each value set at its position.
+    std::optional<size_t> ParamPosition(const std::string& name) const;
+    void SetParamAt(size_t position, Value value);
+    void ClearParams();
 
     // Opens the connection when it is closed. Errors raise DbError.
     void Open();
@@ -35,12 +45,13 @@ public:
     void Close() { ClearRows(); }
 
 private:
-    Statement& Prepared();
+    CheckedStatement& Prepared();
 
     Connection* connection_ = nullptr;
-    std::string sql_;
-    Params params_;
-    std::unique_ptr<Statement> statement_;
+    std::unique_ptr<const StatementText> text_;
+    std::vector<Value> values_;          // by position
+    std::vector<const Value*> given_;    // by position: into values_, null until set
+    std::unique_ptr<CheckedStatement> statement_;
     uint64_t statementGeneration_ = 0;
 };
 

@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "ascii_case.h"
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "oracle_errors.h"
@@ -53,8 +53,9 @@ bool OnlyBlanksOrSemicolons(std::string_view text) {
 
 class SqliteStatement : public Statement {
 public:
-    SqliteStatement(std::shared_ptr<Session> session, const std::string& sql) : session_(std::move(session)) {
+    SqliteStatement(std::shared_ptr<Session> session, const StatementText& text) : session_(std::move(session)) {
         sqlite3* handle = UsableHandle(*session_);
+        const std::string& sql = text.sql();
         const char* tail = nullptr;
         int code = sqlite3_prepare_v2(handle, sql.c_str(), int(sql.size()), &statement_, &tail);
         if (code != SQLITE_OK) throw SqliteError(handle, code);
@@ -63,34 +64,37 @@ public:
             sqlite3_finalize(statement_);
             throw DbError("Only one statement may be run at a time: " + sql);
         }
+        // The engine numbers each distinct name once; where it stands among the text's
+        // positions is found here, once.
         for (int i = 1; i <= sqlite3_bind_parameter_count(statement_); ++i) {
             const char* name = sqlite3_bind_parameter_name(statement_, i);
             // The name keeps its leading ':'; an unnamed '?' has none and can never be given.
-            parameterNames_.push_back(name ? name + 1 : "?");
+            const std::string_view bare = name ? std::string_view(name + 1) : std::string_view("?");
+            parameters_.push_back({std::string(bare), name ? text.Position(bare) : std::nullopt});
         }
     }
 
     ~SqliteStatement() override { sqlite3_finalize(statement_); }
 
-    Rows Open(const Params& params) override {
+    Rows Open(BoundValues values) override {
         if (sqlite3_column_count(statement_) == 0) throw DbError("The statement returns no rows");
-        std::vector<std::vector<Value>> values;
-        Step(params, [&] { values.push_back(CurrentRow()); });
+        std::vector<std::vector<Value>> rows;
+        Step(values, [&] { rows.push_back(CurrentRow()); });
         // Named after the run: a statement the engine prepared anew after its tables
         // changed may have other columns than at its preparation.
-        Rows rows(ColumnNames());
-        for (std::vector<Value>& row : values) rows.Add(std::move(row));
-        return rows;
+        Rows result(ColumnNames());
+        for (std::vector<Value>& row : rows) result.Add(std::move(row));
+        return result;
     }
 
-    int64_t Execute(const Params& params) override {
-        Step(params, [] {});
+    int64_t Execute(BoundValues values) override {
+        Step(values, [] {});
         return sqlite3_column_count(statement_) == 0 ? sqlite3_changes64(session_->handle) : 0;
     }
 
 private:
     template <typename OnRow>
-    void Step(const Params& params, OnRow onRow) {
+    void Step(BoundValues values, OnRow onRow) {
         sqlite3* handle = UsableHandle(*session_);
         // Reset at the end, also on failure, so that no lock outlives the run.
         struct ResetAtEnd {
@@ -100,7 +104,7 @@ private:
                 sqlite3_clear_bindings(statement);
             }
         } reset{statement_};
-        Bind(params);
+        Bind(values);
         for (;;) {
             int code = sqlite3_step(statement_);
             if (code == SQLITE_DONE) return;
@@ -109,14 +113,14 @@ private:
         }
     }
 
-    void Bind(const Params& params) {
-        for (size_t i = 0; i < parameterNames_.size(); ++i) {
-            const Param* given = nullptr;
-            for (const Param& param : params)
-                if (EqualsIgnoreCase(param.name, parameterNames_[i])) given = &param;
-            if (!given) throw DbError(oracle::NotAllVariablesBound(parameterNames_[i]));
+    // Texts are bound without a copy: the values outlive the run, and the bindings are
+    // cleared at its end.
+    void Bind(BoundValues values) {
+        for (size_t i = 0; i < parameters_.size(); ++i) {
+            const std::optional<size_t> position = parameters_[i].position;
+            if (!position) throw DbError(oracle::NotAllVariablesBound(parameters_[i].name));
             const int index = int(i) + 1;
-            const Value& value = given->value;
+            const Value& value = *values[*position];
             int code = SQLITE_OK;
             if (BindsAsNull(value)) {
                 code = sqlite3_bind_null(statement_, index);
@@ -125,8 +129,8 @@ private:
             } else if (value.kind() == Value::Kind::Float) {
                 code = sqlite3_bind_double(statement_, index, value.AsFloat());
             } else {
-                const std::string text = value.AsString();
-                code = sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+                const std::string& text = *value.StoredText();
+                code = sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_STATIC);
             }
             if (code != SQLITE_OK) throw SqliteError(session_->handle, code);
         }
@@ -164,14 +168,20 @@ private:
 
     std::shared_ptr<Session> session_;
     sqlite3_stmt* statement_ = nullptr;
-    std::vector<std::string> parameterNames_;
+    struct Parameter {
+        std::string name;
+        std::optional<size_t> position;   // none for a name the text does not mark
+    };
+    std::vector<Parameter> parameters_;   // index i is the engine's parameter i + 1
 };
 
 class SqliteDriver : public Driver {
 public:
     SqliteDriver(const std::string& file, OpenMode mode) : session_(std::make_shared<Session>()) {
-        // Full mutex: a connection made in one thread may be used in another later.
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX |
+        // No mutex of the engine's own: a connection is used by one thread at a time (it may
+        // be made in one and used in another later), and a lock around every call would
+        // cost more than the call itself when a row binds dozens of values.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                           (mode == OpenMode::CreateMissing ? SQLITE_OPEN_CREATE : 0);
         int code = sqlite3_open_v2(file.c_str(), &session_->handle, flags, nullptr);
         if (code != SQLITE_OK) {
@@ -196,8 +206,8 @@ public:
 
     ~SqliteDriver() override { Close(); }
 
-    std::unique_ptr<Statement> Prepare(const std::string& sql) override {
-        return std::make_unique<SqliteStatement>(session_, sql);
+    std::unique_ptr<Statement> Prepare(const StatementText& text) override {
+        return std::make_unique<SqliteStatement>(session_, text);
     }
 
     std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) override {

@@ -28,6 +28,8 @@ public:
     // Text is converted; text that is no number raises DbError.
     int64_t AsInteger() const;
     double AsFloat() const;
+    // The text held, for reading it without a copy; null when the value is no text.
+    const std::string* StoredText() const { return std::get_if<std::string>(&data_); }
 
     bool operator==(const Value&) const = default;
 

@@ -15,13 +15,9 @@ bool Listed(const std::vector<std::string>& names, const std::string& name) {
                        [&](const std::string& listed) { return db::EqualsIgnoreCase(listed, name); });
 }
 
-// The source tables have the columns of the local copies, limited as their engine counts,
-// without the local unique indexes.
-db::TableDef SourceTable(LocalTableKind kind, const std::string& name) {
-    db::TableDef table = LocalInterfaceTable(kind, name).table;
-    table.oracleLimits = false;
-    return table;
-}
+// The source tables have the columns of the local copies, limited as their engine counts
+// (no layout of theirs is registered), without the local unique indexes.
+db::TableDef SourceTable(LocalTableKind kind, const std::string& name) { return LocalInterfaceTable(kind, name).table; }
 
 db::TableDef SendTable(const DirectSalesStructure& structure) {
     db::TableDef table = SourceTable(LocalTableKind::SmsSend, "TSMSSEND");

@@ -1,5 +1,7 @@
 #include "local_interface_tables.h"
 
+#include "db/table_layouts.h"
+
 namespace schema {
 
 namespace {
@@ -58,7 +60,6 @@ bool IsLocalTableKind(int kind) {
 LocalTableLayout LocalInterfaceTable(LocalTableKind kind, const std::string& tableName) {
     LocalTableLayout layout;
     layout.table.name = tableName;
-    layout.table.oracleLimits = true;
     switch (kind) {
     case LocalTableKind::BusinFlag:
         layout.table.columns = BusinFlagColumns();
@@ -93,10 +94,15 @@ std::string CreateSerialIndexSql(const LocalTableLayout& layout) {
     return "create index " + layout.serialIndexName + " on " + layout.table.name + " (N_SERIAL)";
 }
 
+void RegisterLocalInterfaceTable(LocalTableKind kind, const std::string& tableName) {
+    db::RegisterTableLayout(LocalInterfaceTable(kind, tableName).table);
+}
+
 void CreateLocalInterfaceTable(db::Connection& connection, LocalTableKind kind, const std::string& tableName) {
     const LocalTableLayout layout = LocalInterfaceTable(kind, tableName);
     // The DDL checks the name before it reaches any statement.
     connection.Execute(connection.dialect().CreateTable(layout.table));
+    RegisterLocalInterfaceTable(kind, tableName);
     connection.Execute(CreateUniqueIndexSql(layout));
     if (const std::string serialIndex = CreateSerialIndexSql(layout); !serialIndex.empty())
         connection.Execute(serialIndex);

@@ -1,7 +1,7 @@
 // The local copies of the direct-sales tables on the platform database: the layout of each
 // kind (columns, types, defaults, its unique index) under the name it is created with.
 // Text lengths are GBK bytes and numbers keep their precision on every engine, as in the
-// original database.
+// original database: the database layer checks them from the registered layout.
 #pragma once
 
 #include <string>
@@ -41,7 +41,11 @@ SCHEMA_API std::string DropUniqueIndexSql(const LocalTableLayout& layout);
 // "create index <serial index> on <table> (N_SERIAL)"; empty where the kind has none.
 SCHEMA_API std::string CreateSerialIndexSql(const LocalTableLayout& layout);
 
-// Creates the table, its unique index and its serial index.
+// Has the database layer check the column limits of the kind on every row written to the
+// table of that name in this process (db/table_layouts.h): the tables carry no check.
+SCHEMA_API void RegisterLocalInterfaceTable(LocalTableKind kind, const std::string& tableName);
+
+// Creates the table, its unique index and its serial index, and registers its layout.
 SCHEMA_API void CreateLocalInterfaceTable(db::Connection& connection, LocalTableKind kind,
                                           const std::string& tableName);
 

@@ -59,6 +59,7 @@ void RegisterPackages() {
         RegisterCreateVelto();
         RegisterDsQueryProcedures();
         RegisterSmsTaskPackage();
+        RegisterTemplateTableLayouts();
     });
 }
 

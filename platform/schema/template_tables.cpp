@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "db/ascii_case.h"
+#include "db/table_layouts.h"
 
 namespace schema {
 
@@ -228,6 +229,10 @@ const db::TableDef& TemplateTable(const std::string& name) {
     for (const db::TableDef& table : tables)
         if (db::EqualsIgnoreCase(table.name, name)) return table;
     throw std::out_of_range("no template table " + name);
+}
+
+void RegisterTemplateTableLayouts() {
+    for (db::TableDef& table : TemplateTables()) db::RegisterTableLayout(std::move(table));
 }
 
 void InsertDemoTemplates(db::Connection& connection) {

@@ -21,6 +21,10 @@ std::vector<db::TableDef> TemplateTables();
 // them; raises std::out_of_range for any other name.
 SCHEMA_API const db::TableDef& TemplateTable(const std::string& name);
 
+// Has the database layer check the column limits of the template tables (text lengths in
+// GBK bytes, numeric precision) on every row written to them (db/table_layouts.h).
+void RegisterTemplateTableLayouts();
+
 // The master template "DS" and a few enabled sub-templates with SMS and WeChat content,
 // customer levels of both kinds, two departments in use and parameters of every type.
 void InsertDemoTemplates(db::Connection& connection);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "copy/copy_fixture.h"
+#include "db/dialect.h"
 #include "db/testing.h"
 #include "engine/ds_column_probe.h"
 #include "engine/ds_table_copy.h"
 #include "schema/direct_sales_demo_data.h"
+#include "schema/local_interface_tables.h"
 
 namespace copytest {
 namespace {
@@ -93,10 +95,12 @@ TEST_P(TableCopy, DictionaryIsFilteredUnlessWholeAndRefilled) {
     EXPECT_TRUE(FileLines().empty());
 }
 
-TEST_P(TableCopy, BusinessFlagsAreCopiedAndADuplicateKeyIsLoggedAndSkipped) {
+TEST_P(TableCopy, BusinessFlagsAreCopiedAndADuplicateKeyOrAValueTooLongIsLoggedAndSkipped) {
     schema::InsertDirectSalesDemoData(ds(), 0);
     ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('2', '022', '申购（重复）')");
     ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('1', '098', '快速过户')");
+    // Eleven characters, 22 bytes of GBK over VARCHAR2(20).
+    ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('3', '099', '申申申申申申申申申申申')");
     EXPECT_TRUE(Import("TBUSINFLAG", kBusinTable));
     const std::string columns = "C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, C_INTERFACECFMCODE, VC_REQNAME, VC_CFMNAME";
     const db::Rows local = Local("select " + columns + " from " + kBusinTable + " order by C_REQCODE");
@@ -105,10 +109,14 @@ TEST_P(TableCopy, BusinessFlagsAreCopiedAndADuplicateKeyIsLoggedAndSkipped) {
     for (size_t i = 0; i < local.Count(); ++i)
         for (size_t c = 0; c < 7; ++c) EXPECT_EQ(local.Row(i)[c].AsString(), source.Row(i)[c].AsString()) << i << "," << c;
     const std::vector<std::string> lines = FileLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("插入TBUSINFLAG数据时出错，原因是ORA-00001")) << lines[0];
-    EXPECT_NE(lines[0].find("，sql是：insert into  " + std::string(kBusinTable) + "\r(C_FLAG, C_REQCODE,"), std::string::npos)
-        << lines[0];
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(AnyHolds(lines, "插入TBUSINFLAG数据时出错，原因是ORA-00001"));
+    EXPECT_TRUE(AnyHolds(lines, "插入TBUSINFLAG数据时出错，原因是ORA-12899: value too large for column \"TBUSINFLAG7_DBSET\"."
+                                "\"VC_REQNAME\" (actual: 22, maximum: 20)，sql是：insert into  " + std::string(kBusinTable) +
+                                "\r(C_FLAG, C_REQCODE,"));
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("，sql是：insert into  " + std::string(kBusinTable) + "\r(C_FLAG, C_REQCODE,"), std::string::npos)
+            << line;
 }
 
 TEST_P(TableCopy, NewRowsAreThoseAboveTheLastSerialTaken) {
@@ -246,20 +254,47 @@ TEST_P(TableCopy, AnOldStructureGivesEmptyTextsAndZeroAmounts) {
     EXPECT_TRUE(ShownLines().empty());
 }
 
-TEST_P(TableCopy, ARowTooLongForItsLocalColumnIsLoggedAndTheNextFollows) {
+// The database layer refuses a value that its local column cannot hold, with the
+// database's message, on both engines alike and also in a local table that this process
+// did not create: the row is logged with its statement and skipped, the next follows.
+TEST_P(TableCopy, ARowWhoseValueItsLocalColumnRefusesIsLoggedAndTheNextFollows) {
     std::string name;
     for (int i = 0; i < 31; ++i) name += "名";   // 31 characters, 62 bytes of GBK over VARCHAR2(60)
-    InsertSource(1);
-    InsertSource(2, {{"VC_ACCONAME", name}});
-    InsertSource(3);
-    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
-    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 3}));
-    const std::vector<std::string> lines = FileLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是")) << lines[0];
-    EXPECT_NE(lines[0].find("，sql是：insert into  " + std::string(kSendTable) + "\r(N_SERIAL, C_MOBILE,"), std::string::npos);
-    EXPECT_NE(lines[0].find("F_INTEREST, vc_hopedate)\rvalues \r(:N_SERIAL,"), std::string::npos) << lines[0];
-    EXPECT_TRUE(ShownLines().empty());
+    // A direct-sales column wider than the local one: the server engine would refuse the
+    // amount in the source already.
+    if (OnPostgres()) ds().Execute("alter table TSMSSEND alter column EN_DISCOUNT type numeric");
+    const std::string madeElsewhere = "tsmssend8_DBSet";
+    cs().Execute(cs().dialect().CreateTable(schema::LocalInterfaceTable(schema::LocalTableKind::SmsSend, madeElsewhere).table));
+    struct Case {
+        std::string local;
+        db::Params value;
+        std::string reason;
+    } cases[] = {
+        {kSendTable, {{"VC_ACCONAME", name}},
+         "ORA-12899: value too large for column \"TSMSSEND7_DBSET\".\"VC_ACCONAME\" (actual: 62, maximum: 60)"},
+        {kSendTable, {{"EN_DISCOUNT", 9.99996}}, "ORA-01438: value larger than specified precision allowed for this column"},
+        {madeElsewhere, {{"VC_DICBANKNAME", "中国工商银行股份有限公司北京市分行营业部第二十九支行"}},
+         "ORA-12899: value too large for column \"TSMSSEND8_DBSET\".\"VC_DICBANKNAME\" (actual: 52, maximum: 50)"},
+    };
+    for (const Case& c : cases) {
+        ds().Execute("delete from TSMSSEND");
+        InsertSource(1);
+        InsertSource(2, c.value);
+        InsertSource(3);
+        EXPECT_TRUE(Import("TSMSSEND", c.local)) << c.reason;
+        const db::Rows serials = Local("select N_SERIAL from " + c.local + " order by N_SERIAL");
+        ASSERT_EQ(serials.Count(), 2u) << c.reason;
+        EXPECT_EQ(serials.Row(0)[0].AsInteger(), 1);
+        EXPECT_EQ(serials.Row(1)[0].AsInteger(), 3);
+        const std::vector<std::string> lines = FileLines();
+        ASSERT_EQ(lines.size(), 1u) << c.reason;
+        EXPECT_TRUE(lines[0].starts_with("插入" + c.local + "数据时出错，原因是" + c.reason + "，sql是：insert into  " + c.local +
+                                         "\r(N_SERIAL, C_MOBILE,"))
+            << lines[0];
+        EXPECT_NE(lines[0].find("F_INTEREST, vc_hopedate)\rvalues \r(:N_SERIAL,"), std::string::npos) << lines[0];
+        EXPECT_TRUE(ShownLines().empty());
+        cs().Execute("delete from " + c.local);
+    }
 }
 
 TEST_P(TableCopy, AFailedSendSourceReadIsReportedOnlyWhenAsked) {

@@ -48,6 +48,7 @@ TEST_P(LocalInterfaceTables, UniqueIndexesRefuseASecondRowOfTheSameKey) {
     }
 }
 
+// The same values are refused on both engines, with the Oracle messages.
 TEST_P(LocalInterfaceTables, TextsAreLimitedInGbkBytesAndNumbersInPrecision) {
     CreateDatabases();
     struct Case {
@@ -95,7 +96,10 @@ TEST_P(LocalInterfaceTables, TextsAreLimitedInGbkBytesAndNumbersInPrecision) {
             params.push_back({"n", std::to_string(100 + ++serial)});
         }
         const std::string error = dbtest::ErrorOf([&] { cs().Execute(sql, params); });
-        EXPECT_EQ(error == "(no error)", c.accepted) << c.table << "." << c.column << " = " << c.value.AsString() << ": " << error;
+        const char* expected = c.accepted ? "(no error)"
+                               : c.value.kind() == db::Value::Kind::Text ? "ORA-12899: value too large for column"
+                                                                         : "ORA-01438";
+        EXPECT_TRUE(error.starts_with(expected)) << c.table << "." << c.column << " = " << c.value.AsString() << ": " << error;
     }
 }
 

@@ -4,12 +4,15 @@
 
 #include "db/ascii_case.h"
 #include "db/connection.h"
+#include "db/connection_string.h"
 #include "db/db_error.h"
 #include "db/stored_proc.h"
 #include "db/testing.h"
 #include "engines.h"
+#include "schema/local_interface_tables.h"
 #include "schema/pkg_sms_ds.h"
 #include "schema/platform_schema.h"
+#include "support/host_program.h"
 
 namespace {
 
@@ -52,6 +55,34 @@ TEST_P(PlatformSchemaTest, NewDatabaseHasItsTablesAndOneRowInDual) {
     EXPECT_EQ(dual.Row(0)[1].AsString(), "X");
     EXPECT_EQ(conn_.Select("select c_item, c_value from tsms_parameter").Count(), 0u);
     EXPECT_EQ(conn_.Select("select c_sysname, c_class, c_item, c_value from tsysparameter").Count(), 0u);
+}
+
+// The column limits are checked by the layer, so the files carry no check that calls a
+// function of ours: the engine's own tools read, check and write them.
+TEST_P(PlatformSchemaTest, ANewDatabaseOpensInTheEnginesOwnTools) {
+    schema::CreatePlatformDatabase(conn_, true);
+    schema::CreateLocalInterfaceTable(conn_, schema::LocalTableKind::SmsSend, "tsmssend1_DBSet");
+    schema::CreateLocalInterfaceTable(conn_, schema::LocalTableKind::Dictionary, "tdictionary1_DBSet");
+    conn_.Execute("insert into tsmssend1_DBSet (N_SERIAL, C_CONTENT, C_STATUS, EN_BALANCE) values (1, :c, '0', 12.5)",
+                  {{"c", "您的申购已受理"}});
+    if (EngineName() == "PostgreSQL") {
+        EXPECT_EQ(conn_.Select("select count(*) from pg_constraint c join pg_namespace n on n.oid = c.connamespace "
+                               "where n.nspname = current_schema() and c.contype = 'c'")
+                      .Row(0)[0].AsInteger(),
+                  0);
+        return;
+    }
+    conn_.Close();
+    const std::string file = db::ConnectionString(ConnectionString()).Get("Data Source");
+    const testsupport::ProgramRun check = testsupport::RunProgram("sqlite3", {file, "pragma integrity_check"});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output, "ok\n");
+    const testsupport::ProgramRun write = testsupport::RunProgram(
+        "sqlite3", {file, "insert into tsmssend1_DBSet (N_SERIAL, C_CONTENT, C_STATUS) values (2, 'x', '0'); "
+                          "update tsms_taskds set c_taskname = c_taskname || '!'; "
+                          "select count(*) from tsmssend1_DBSet;"});
+    EXPECT_EQ(write.status, 0) << write.output;
+    EXPECT_EQ(write.output, "2\n");
 }
 
 TEST_P(PlatformSchemaTest, DemoDataFillsTheParameters) {

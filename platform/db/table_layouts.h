@@ -1,0 +1,33 @@
+// The layouts of the tables whose column limits this layer checks before a row is written
+// (the schema registers them: the template tables, and each local interface table under
+// the name it is made or filled with). Every insert ... values and update ... set on a
+// registered table is checked, on every connection: each value bound straight to one of
+// its columns must fit that column (column_limits.h), or the statement fails with the
+// Oracle message before it reaches the engine, so both engines refuse the same values and
+// the tables need no check constraint. A value inside an expression, a literal and an
+// insert ... select are left to the engine. One registry per process: a name, letter case
+// ignored, stands for the layout registered last under it.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "ascii_case.h"
+#include "db_api.h"
+#include "dialect.h"
+
+namespace db {
+
+DB_API void RegisterTableLayout(TableDef layout);
+
+// For the layer's own classes: a registered layout with its columns by name.
+struct TableLayout {
+    TableDef table;
+    std::unordered_map<std::string, size_t, CaseInsensitiveHash, CaseInsensitiveEqual> columnIndex;
+};
+
+// The layout registered under the name, letter case ignored; null when there is none.
+std::shared_ptr<const TableLayout> FindTableLayout(std::string_view name);
+
+}  // namespace db
