@@ -1,8 +1,8 @@
 // The server engine: "Provider=PostgreSQL;Data Source=host[:port]/database;User ID=...;
 // Password=..." over libpq (keys: postgres_conninfo.h). Every statement outside a
-// procedure's transaction commits by itself; inside it, a failed statement is undone
-// alone and the transaction goes on, as on SQLite. Each statement text is prepared once
-// per session and reused.
+// transaction commits by itself; inside one, a failed statement aborts the transaction,
+// which the connection then rolls back whole, as on SQLite. Each statement text is
+// prepared once per session and reused.
 #pragma once
 
 #include <memory>
