@@ -94,18 +94,7 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
         return false;
 
     master = edited;
-    try {
-        db::Transaction transaction(*velto::HostPlatformConnection(Host));
-        if (!CallSaveDsTask(master) || !RunStatements(formats)) return false;
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        const std::string text = std::string("保存直销模板属性出错: ") + e.what();
-        servicelog::LogToFile(Log(), text);
-        PromptBox(text, ui::Icon::Error);
-        return false;
-    }
-    PromptBox("保存成功！", ui::Icon::Information);
-    return true;
+    return RunInTransaction([&] { return CallSaveDsTask(master) && RunStatements(formats); }, "保存直销模板属性出错: ");
 }
 
 void TfrmVeltoTask::FillMasterTask(TSmsTask& master) const {
@@ -211,18 +200,9 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
         return false;
 
     task = edited;
-    try {
-        db::Transaction transaction(*velto::HostPlatformConnection(Host));
-        if (!RunStatements(formatMacros) || !SaveWxMacros() || !RunStatements(rowAndParams)) return false;
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        const std::string text = std::string("保存直销子模板属性出错: ") + e.what();
-        servicelog::LogToFile(Log(), text);
-        PromptBox(text, ui::Icon::Error);
-        return false;
-    }
-    PromptBox("保存成功！", ui::Icon::Information);
-    return true;
+    return RunInTransaction(
+        [&] { return RunStatements(formatMacros) && SaveWxMacros() && RunStatements(rowAndParams); },
+        "保存直销子模板属性出错: ");
 }
 
 void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
@@ -365,6 +345,24 @@ bool TfrmVeltoTask::RefuseTooLong(const SaveStatements& statements, const std::s
     for (const SaveStatement& statement : statements)
         if (RefuseTooLong(statement.values, refusedHead)) return true;
     return false;
+}
+
+// The save's statements in one transaction on the host's connection: a step that fails
+// has shown its message and leaves the database as it was; a transaction that cannot begin
+// or commit is shown under errorHead.
+bool TfrmVeltoTask::RunInTransaction(const std::function<bool()>& statements, const char* errorHead) {
+    try {
+        db::Transaction transaction(*velto::HostPlatformConnection(Host));
+        if (!statements()) return false;
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        const std::string text = errorHead + std::string(e.what());
+        servicelog::LogToFile(Log(), text);
+        PromptBox(text, ui::Icon::Error);
+        return false;
+    }
+    PromptBox("保存成功！", ui::Icon::Information);
+    return true;
 }
 
 bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,6 +310,8 @@ private:
     // Runs the statements in order; the first failure is reported by its statement and
     // ends the run.
     bool RunStatements(const templates::SaveStatements& statements);
+    // Runs the save's statements in one transaction; "保存成功！" when they all ran.
+    bool RunInTransaction(const std::function<bool()>& statements, const char* errorHead);
     void ShowParamRow(TClientDataSet& rows, QWidget* page, int row);
     void ShowMacroNodeText(QTreeWidgetItem* node);
     TServiceLog* Log() const;

@@ -10,8 +10,8 @@
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "oracle_errors.h"
-#include "sqlite_insert_sink.h"
 #include "sqlite_functions.h"
+#include "statement_row_sink.h"
 
 namespace db {
 
@@ -211,10 +211,7 @@ public:
     }
 
     std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) override {
-        const std::shared_ptr<Session> session = session_;
-        return OpenSqliteInsertSink({[session] { return UsableHandle(*session); },
-                                     [session](int code) { return SqliteError(session->handle, code); }},
-                                    table, columns);
+        return OpenStatementRowSink(*this, table, columns);
     }
 
     // Immediate: the write lock is taken at the start, waiting for it like any statement,

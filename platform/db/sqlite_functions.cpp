@@ -107,10 +107,13 @@ void SingleRowFinal(sqlite3_context* context) {
     sqlite3_value_free(state->first);
 }
 
-void Register(sqlite3* handle, const char* name, int argumentCount,
-              void (*function)(sqlite3_context*, int, sqlite3_value**)) {
-    int code = sqlite3_create_function(handle, name, argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                       nullptr, function, nullptr, nullptr);
+using ScalarFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// A scalar function, or an aggregate given its step and final.
+void Register(sqlite3* handle, const char* name, int argumentCount, ScalarFunction function,
+              ScalarFunction step = nullptr, void (*final)(sqlite3_context*) = nullptr) {
+    const int flags = SQLITE_UTF8 | (function ? SQLITE_DETERMINISTIC : 0);
+    int code = sqlite3_create_function(handle, name, argumentCount, flags, nullptr, function, step, final);
     if (code != SQLITE_OK) throw DbError(std::string("Cannot register the SQL function ") + name + ": " + sqlite3_errmsg(handle));
 }
 
@@ -121,9 +124,7 @@ void RegisterSqlFunctions(sqlite3* handle) {
     for (int count = 2; count <= 4; ++count) Register(handle, "instr", count, Instr);
     Register(handle, "lengthb", 1, Lengthb);
     Register(handle, "decode", -1, Decode);
-    int code = sqlite3_create_function(handle, "single_row", 1, SQLITE_UTF8, nullptr, nullptr, SingleRowStep,
-                                       SingleRowFinal);
-    if (code != SQLITE_OK) throw DbError(std::string("Cannot register the SQL function single_row: ") + sqlite3_errmsg(handle));
+    Register(handle, "single_row", 1, nullptr, SingleRowStep, SingleRowFinal);
 }
 
 }  // namespace db
