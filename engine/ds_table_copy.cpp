@@ -187,10 +187,12 @@ public:
             return false;
         const std::vector<int> fields = FieldIndexes(columns);
         PrepareInsert(columns);
-        for (ds_.First(); !ds_.Eof(); ds_.Next()) {
+        const db::Rows& rows = ds_.AllRows();
+        for (size_t row = 0; row < rows.Count(); ++row) {
             for (int attempt = 1;; ++attempt) {
                 try {
-                    Insert(columns, fields);
+                    BindInsert(columns, fields, rows.Row(row));
+                    kf_.ExecSQL();
                     break;
                 } catch (const std::exception& e) {
                     if (!TryAgain(insertErrorHead + e.what() + "，sql是：" + kf_.SQL(), e, attempt)) break;
@@ -217,24 +219,45 @@ public:
             return false;
         const std::vector<CopyColumn>& columns = SendColumns();
         const std::vector<int> fields = FieldIndexes(columns);
-        const int serialField = fields[0];
+        const size_t serialField = size_t(fields[0]);
+        const db::Rows& rows = ds_.AllRows();
         exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
         PrepareInsert(columns);
         const RelaxedCommits relaxed(csConn_);
-        for (ds_.First(); !ds_.Eof(); ds_.Next()) {
+        const auto bindSerial = [&](size_t row) { exists_.SetParam("N_SERIAL", rows.Row(row)[serialField].AsInteger()); };
+        // The test of a row goes out with the insert before it, as the next statement on
+        // the connection: the order of the statements is that of one row after the other.
+        bool tested = false;   // exists_ holds the test of the current row
+        for (size_t row = 0; row < rows.Count(); ++row) {
             for (int attempt = 1;; ++attempt) {
                 // Also after a reconnection: the lost insert may have reached the table.
-                exists_.SetParam("N_SERIAL", ds_.Field(size_t(serialField)).AsInteger());
-                exists_.Open();
+                if (!tested) {
+                    bindSerial(row);
+                    exists_.Open();
+                }
+                tested = false;
                 if (!exists_.Eof()) break;
+                const bool last = row + 1 == rows.Count();
+                db::PairedRunErrors sent;
                 try {
-                    Insert(columns, fields);
-                    break;
+                    BindInsert(columns, fields, rows.Row(row));
+                    if (last) {
+                        kf_.ExecSQL();
+                    } else {
+                        bindSerial(row + 1);
+                        sent = kf_.ExecSQLThenOpen(exists_);
+                        if (sent.executed) std::rethrow_exception(sent.executed);
+                    }
                 } catch (const std::exception& e) {
                     const std::string line =
                         "插入" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + kf_.SQL();
                     if (!TryAgain(line, e, attempt)) break;
+                    continue;
                 }
+                // The next row's test failed as it would have on its own.
+                if (sent.opened) std::rethrow_exception(sent.opened);
+                tested = !last;
+                break;
             }
             if (ended_) return false;
         }
@@ -276,10 +299,10 @@ private:
         for (const CopyColumn& column : columns) insertPositions_.push_back(*kf_.ParamPosition(column.name));
     }
 
-    void Insert(const std::vector<CopyColumn>& columns, const std::vector<int>& fields) {
+    void BindInsert(const std::vector<CopyColumn>& columns, const std::vector<int>& fields,
+                    const std::vector<db::Value>& row) {
         for (size_t i = 0; i < columns.size(); ++i)
-            kf_.SetParamAt(insertPositions_[i], LocalValue(ds_.Field(size_t(fields[i])), columns[i].kind));
-        kf_.ExecSQL();
+            kf_.SetParamAt(insertPositions_[i], LocalValue(row[size_t(fields[i])], columns[i].kind));
     }
 
     // After a failed insert: logs it and, on a lost connection, reconnects CsConn. True when

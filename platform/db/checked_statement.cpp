@@ -18,6 +18,17 @@ int64_t CheckedStatement::Execute(BoundValues values) {
     return statement_->Execute(values);
 }
 
+std::optional<PairedRunErrors> CheckedStatement::ExecuteThenOpen(BoundValues values, CheckedStatement& next,
+                                                                 BoundValues nextValues, Rows& rows) {
+    try {
+        CheckValues(values);
+        next.CheckValues(nextValues);
+    } catch (const DbError&) {
+        return std::nullopt;   // run in turn, each refused by its own check
+    }
+    return statement_->ExecuteThenOpen(values, *next.statement_, nextValues, rows);
+}
+
 void CheckedStatement::CheckValues(BoundValues values) const {
     for (size_t i = 0; i < values.size(); ++i)
         if (!values[i]) throw DbError(oracle::NotAllVariablesBound(text_.ParameterNames()[i]));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "connection.h"
@@ -19,6 +20,9 @@ public:
 
     Rows Open(BoundValues values);
     int64_t Execute(BoundValues values);
+    // As Statement::ExecuteThenOpen; none as well when a value of either fails its checks.
+    std::optional<PairedRunErrors> ExecuteThenOpen(BoundValues values, CheckedStatement& next, BoundValues nextValues,
+                                                   Rows& rows);
 
 private:
     void CheckValues(BoundValues values) const;

@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "connection.h"
+#include "paired_run.h"
 #include "rows.h"
 #include "statement_text.h"
 
@@ -34,6 +36,12 @@ public:
     virtual Rows Open(BoundValues values) = 0;
     // The number of rows inserted, changed or deleted.
     virtual int64_t Execute(BoundValues values) = 0;
+    // Executes this statement, then opens `next` (of the same driver), outside any
+    // transaction, with one wait for both; next's rows land in `rows`. None when the engine
+    // cannot send them together: the caller then runs them in turn.
+    virtual std::optional<PairedRunErrors> ExecuteThenOpen(BoundValues, Statement&, BoundValues, Rows&) {
+        return std::nullopt;
+    }
 };
 
 // Rows appended to one table (bulk_insert.h); values in the order of the columns given.
@@ -58,6 +66,8 @@ public:
     virtual void Rollback() = 0;
 
     virtual const Dialect& dialect() const = 0;
+    // Whether its statements can go out in pairs (Statement::ExecuteThenOpen).
+    virtual bool SendsPairs() const { return false; }
 
     // For tests: from now on every statement fails as on a lost connection
     // ("ORA-03114") until the connection is opened anew.

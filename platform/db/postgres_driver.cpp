@@ -7,6 +7,7 @@
 #include <map>
 
 #include "db/db_error.h"
+#include "error_of.h"
 #include "oracle_errors.h"
 #include "postgres_conninfo.h"
 #include "postgres_copy_sink.h"
@@ -96,6 +97,18 @@ struct Session {
     }
 
     void Command(const std::string& sql) { Checked(PQexec(Usable(), sql.c_str()), PGRES_COMMAND_OK); }
+
+    // The reply to the next statement queued in the pipeline, read past the sync queued
+    // after it; null when the connection broke before it came.
+    Result Queued() {
+        Result result(PQgetResult(handle));
+        if (result) {
+            while (PGresult* more = PQgetResult(handle)) PQclear(more);   // up to the end of its replies
+            Result sync(PQgetResult(handle));
+        }
+        if (PQstatus(handle) == CONNECTION_BAD) lost = true;
+        return result;
+    }
 
     PreparedPtr Prepared(const std::string& sql) {
         PGconn* connection = Usable();
@@ -214,6 +227,50 @@ public:
         });
     }
 
+    // Both statements and their syncs go out in one pipeline, then both replies are read.
+    // Nothing raises once the first is sent, so that a caller never runs it twice.
+    std::optional<PairedRunErrors> ExecuteThenOpen(BoundValues values, Statement& nextStatement,
+                                                   BoundValues nextValues, Rows& rows) override {
+        auto* next = dynamic_cast<PostgresStatement*>(&nextStatement);
+        if (!next || next->session_ != session_ || session_->inTransaction) return std::nullopt;
+        PGconn* handle = session_->Usable();
+        Plan();
+        if (next->Plan().columns == 0 || plan_->released) return std::nullopt;
+        const BoundTexts mine = Texts(values), theirs = next->Texts(nextValues);
+        if (!PQenterPipelineMode(handle)) return std::nullopt;
+        const bool sent = Send(handle, mine) && next->Send(handle, theirs);
+        Result executed = session_->Queued(), opened = session_->Queued();
+        // A session left in the pipeline could run no further statement.
+        if (!PQexitPipelineMode(handle)) session_->lost = true;
+        if (!sent && !executed) executed = Result(PQmakeEmptyPGresult(handle, PGRES_FATAL_ERROR));
+
+        PairedRunErrors errors;
+        bool staleExecuted = false, staleOpened = false;
+        try {
+            session_->Checked(executed.release(), PGRES_TUPLES_OK);
+        } catch (const StalePlan&) {
+            staleExecuted = true;
+        } catch (...) {
+            errors.executed = std::current_exception();
+        }
+        try {
+            rows = ToRows(session_->Checked(opened ? opened.release() : PQmakeEmptyPGresult(handle, PGRES_FATAL_ERROR),
+                                            PGRES_TUPLES_OK).get());
+        } catch (const StalePlan&) {
+            staleOpened = true;
+        } catch (...) {
+            errors.opened = std::current_exception();
+        }
+        // A stale plan ran nothing: prepared anew, that statement runs again alone, and
+        // the open follows an execute run again so that it sees what the execute wrote.
+        if (staleExecuted) {
+            errors.executed = ErrorOf([&] { Execute(values); });
+            staleOpened = true;
+        }
+        if (staleOpened) errors.opened = ErrorOf([&] { rows = next->Open(nextValues); });
+        return errors;
+    }
+
 private:
     // The server's statement for the text, prepared anew once the session released it.
     PreparedStatement& Plan() {
@@ -251,25 +308,42 @@ private:
     }
 
     // Values go as texts; a text value is passed as it is held, without a copy.
-    Result Run(BoundValues values) {
-        const std::string& name = Plan().name;
-        const size_t count = text_.positions.size();
+    struct BoundTexts {
         std::vector<std::string> numbers;
-        numbers.reserve(count);
-        std::vector<const char*> texts(count, nullptr);
+        std::vector<const char*> texts;
+    };
+
+    BoundTexts Texts(BoundValues values) const {
+        const size_t count = text_.positions.size();
+        BoundTexts bound;
+        bound.numbers.reserve(count);
+        bound.texts.assign(count, nullptr);
         for (size_t i = 0; i < count; ++i) {
             const Value& value = *values[text_.positions[i]];
             if (BindsAsNull(value)) continue;
             if (const std::string* text = value.StoredText()) {
-                texts[i] = text->c_str();
+                bound.texts[i] = text->c_str();
             } else {
-                numbers.push_back(value.AsString());
-                texts[i] = numbers.back().c_str();
+                bound.numbers.push_back(value.AsString());
+                bound.texts[i] = bound.numbers.back().c_str();
             }
         }
-        return session_->Checked(
-            PQexecPrepared(session_->Usable(), name.c_str(), int(count), texts.data(), nullptr, nullptr, 0),
-            PGRES_TUPLES_OK);
+        return bound;
+    }
+
+    Result Run(BoundValues values) {
+        const std::string& name = Plan().name;
+        const BoundTexts bound = Texts(values);
+        return session_->Checked(PQexecPrepared(session_->Usable(), name.c_str(), int(bound.texts.size()),
+                                                bound.texts.data(), nullptr, nullptr, 0),
+                                 PGRES_TUPLES_OK);
+    }
+
+    // Queues the statement in the session's pipeline, with the sync that commits it alone.
+    bool Send(PGconn* handle, const BoundTexts& bound) const {
+        return PQsendQueryPrepared(handle, plan_->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr,
+                                   nullptr, 0) &&
+               PQpipelineSync(handle);
     }
 
     std::shared_ptr<Session> session_;
@@ -329,6 +403,8 @@ public:
         static const PostgresDialect dialect;
         return dialect;
     }
+
+    bool SendsPairs() const override { return true; }
 
     void MarkBroken() override { session_->broken = true; }
 

@@ -9,6 +9,7 @@
 
 #include "connection.h"
 #include "data_set.h"
+#include "paired_run.h"
 
 namespace db {
 
@@ -42,6 +43,11 @@ public:
     // Opens the connection when it is closed. Errors raise DbError.
     void Open();
     int64_t ExecSQL();
+    // ExecSQL(), then next.Open() on the same connection, each on its own as when called
+    // in turn; where the engine can, both go to the database before the first reply is
+    // awaited, so a loop of such pairs waits once a pair. Neither raises: the errors come
+    // back, and next holds its rows when it opened.
+    PairedRunErrors ExecSQLThenOpen(Query& next);
     void Close() { ClearRows(); }
 
 private:

@@ -95,4 +95,26 @@ TEST_F(PostgresFaultTest, AWriteOnATerminatedBackendLeavesNothingHalfDone) {
     EXPECT_EQ(other.Select("select c_value from tsms_parameter where c_item = 'Lost'").Row(0)[0].AsString(), "y");
 }
 
+// A pair sent together on a backend that is gone: both come back as lost, without
+// waiting on replies that never come, and the idiom brings the connection back.
+TEST_F(PostgresFaultTest, APairSentToATerminatedBackendComesBackLostTwice) {
+    db::Query insert(&conn_), select(&conn_);
+    insert.SetSQL("insert into tsms_parameter (c_item, c_value) values (:item, 'y')");
+    select.SetSQL("select c_value from tsms_parameter where c_item = :item");
+    insert.SetParam("item", "Paired1");
+    select.SetParam("item", "Paired1");
+    ASSERT_FALSE(insert.ExecSQLThenOpen(select).executed);
+    TerminateBackend(conn_);
+
+    insert.SetParam("item", "Paired2");
+    select.SetParam("item", "Paired2");
+    const db::PairedRunErrors errors = insert.ExecSQLThenOpen(select);
+    for (const std::exception_ptr& error : {errors.executed, errors.opened}) {
+        const std::string message = ErrorOf([&] { std::rethrow_exception(error); });
+        EXPECT_TRUE(TDBErrorType::IsConnectionLost(message)) << message;
+    }
+    ASSERT_EQ(ErrorOf([&] { velto::ReconnectConnection(conn_); }), "(no error)");
+    EXPECT_EQ(conn_.Select("select count(*) from tsms_parameter where c_item like 'Paired%'").Row(0)[0].AsInteger(), 1);
+}
+
 }  // namespace
