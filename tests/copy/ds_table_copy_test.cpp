@@ -166,6 +166,19 @@ TEST_P(TableCopy, RowsTheLocalTableHoldsAreSkippedAndNeverUpdated) {
     EXPECT_TRUE(FileLines().empty());
 }
 
+// A serial the source holds twice in a row: the existence test of the second finds the
+// first once it is stored, however far ahead the tests run.
+TEST_P(TableCopy, ASerialOfferedTwiceIsStoredOnce) {
+    db::TableDef unkeyed = schema::LocalInterfaceTable(schema::LocalTableKind::SmsSend, "TSMSSEND").table;
+    ds().Execute("drop table TSMSSEND");
+    ds().Execute(ds().dialect().CreateTable(unkeyed));
+    for (const int serial : {1, 2, 3, 3, 4, 4, 5}) InsertSource(serial, {{"C_SYSNAME", serial % 2 ? "CENTER" : "BRANCH"}});
+    InsertSource(4, {{"C_SYSNAME", "CENTER"}});
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(FileLines().empty());
+}
+
 // The copy relaxes the commits of its own session while it inserts, and makes them durable
 // again on every way out, an existence test that fails included.
 TEST_P(TableCopy, CommitsAreRelaxedForTheCopyAloneAndDurableAgainAfterIt) {
