@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <vector>
 
 #include "db/ascii_case.h"
 #include "db/db_error.h"
 #include "db/dialect.h"
+#include "db/error_of.h"
+#include "db/pipeline.h"
 #include "db/query.h"
 #include "engine/ds_column_probe.h"
 #include "engine/ds_reconnect.h"
@@ -219,52 +222,128 @@ public:
             return false;
         const std::vector<CopyColumn>& columns = SendColumns();
         const std::vector<int> fields = FieldIndexes(columns);
-        const size_t serialField = size_t(fields[0]);
-        const db::Rows& rows = ds_.AllRows();
         exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
         PrepareInsert(columns);
         const RelaxedCommits relaxed(csConn_);
-        const auto bindSerial = [&](size_t row) { exists_.SetParam("N_SERIAL", rows.Row(row)[serialField].AsInteger()); };
-        // The test of a row goes out with the insert before it, as the next statement on
-        // the connection: the order of the statements is that of one row after the other.
-        bool tested = false;   // exists_ holds the test of the current row
-        for (size_t row = 0; row < rows.Count(); ++row) {
-            for (int attempt = 1;; ++attempt) {
-                // Also after a reconnection: the lost insert may have reached the table.
-                if (!tested) {
-                    bindSerial(row);
-                    exists_.Open();
-                }
-                tested = false;
-                if (!exists_.Eof()) break;
-                const bool last = row + 1 == rows.Count();
-                db::PairedRunErrors sent;
-                try {
-                    BindInsert(columns, fields, rows.Row(row));
-                    if (last) {
-                        kf_.ExecSQL();
-                    } else {
-                        bindSerial(row + 1);
-                        sent = kf_.ExecSQLThenOpen(exists_);
-                        if (sent.executed) std::rethrow_exception(sent.executed);
-                    }
-                } catch (const std::exception& e) {
-                    const std::string line =
-                        "插入" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + kf_.SQL();
-                    if (!TryAgain(line, e, attempt)) break;
-                    continue;
-                }
-                // The next row's test failed as it would have on its own.
-                if (sent.opened) std::rethrow_exception(sent.opened);
-                tested = !last;
+        return CopySendRows(ds_.AllRows(), columns, fields);
+    }
+
+private:
+    enum class AfterFailure { GoOn, Restarted, End };
+
+    // Each row's existence test goes out two rows ahead of its insert, every statement on
+    // its own, so that the server has the next statement at hand while the last replies
+    // are read. A test that ran before the insert of the row just before it could miss
+    // that row only when both carry the same serial: then that insert's reply decides.
+    // After a lost connection every reply due is dropped and the copy starts again at the
+    // row whose insert was lost, its test finding the row if the insert reached the table.
+    bool CopySendRows(const db::Rows& rows, const std::vector<CopyColumn>& columns, const std::vector<int>& fields) {
+        const size_t serialField = size_t(fields[0]);
+        const auto serial = [&](size_t row) { return rows.Row(row)[serialField].AsInteger(); };
+        db::Pipeline pipeline(csConn_);
+        struct Sent {
+            size_t row;
+            bool insert;
+        };
+        std::deque<Sent> sent;   // the statements in the pipeline, oldest first
+        size_t nextTest = 0;
+        const auto sendTest = [&] {
+            if (nextTest >= rows.Count()) return;
+            exists_.SetParam("N_SERIAL", serial(nextTest));
+            pipeline.Open(exists_);
+            sent.push_back({nextTest++, false});
+        };
+        const auto startAt = [&](size_t row) {
+            pipeline.Discard();
+            sent.clear();
+            nextTest = row;
+            sendTest();
+            sendTest();
+        };
+        size_t retriedRow = rows.Count();   // the row tried again after a lost connection
+        int retriedAttempt = 1;
+        // The reply to the insert at the front of the pipeline; false once the copy started
+        // again or must end.
+        const auto insertReplied = [&](bool& stored) {
+            const Sent insert = sent.front();
+            sent.pop_front();
+            const std::exception_ptr error = pipeline.Receive();
+            stored = !error;
+            if (!error) return true;
+            const int attempt = insert.row == retriedRow ? retriedAttempt : 1;
+            switch (AfterFailedInsert(error, attempt, pipeline)) {
+            case AfterFailure::GoOn:
+                return true;
+            case AfterFailure::Restarted:
+                retriedRow = insert.row;
+                retriedAttempt = attempt + 1;
+                startAt(insert.row);
+                return false;
+            case AfterFailure::End:
                 break;
             }
-            if (ended_) return false;
+            if (!ended_) startAt(insert.row + 1);   // given up; what followed went to the lost session
+            return false;
+        };
+        const auto insertAhead = [&](size_t row) { return !sent.empty() && sent.front().insert && sent.front().row == row; };
+
+        startAt(0);
+        while (!sent.empty()) {
+            if (sent.front().insert) {
+                bool stored = false;
+                insertReplied(stored);
+                if (ended_) return false;
+                continue;
+            }
+            const size_t row = sent.front().row;
+            sent.pop_front();
+            if (const std::exception_ptr error = pipeline.Receive()) {
+                // Row after row, the insert before ran before this test: its reply comes first.
+                bool stored = false;
+                if (row > 0 && insertAhead(row - 1) && !insertReplied(stored)) {
+                    if (ended_) return false;
+                    continue;
+                }
+                pipeline.Discard();
+                std::rethrow_exception(error);
+            }
+            bool present = !exists_.Eof();
+            if (!present && row > 0 && insertAhead(row - 1) && serial(row) == serial(row - 1)) {
+                bool stored = false;
+                if (!insertReplied(stored)) {
+                    if (ended_) return false;
+                    continue;
+                }
+                present = stored;
+            }
+            if (!present) {
+                const std::exception_ptr refused = db::ErrorOf([&] { BindInsert(columns, fields, rows.Row(row)); });
+                if (!refused) {
+                    pipeline.Execute(kf_);
+                    sent.push_back({row, true});
+                } else if (AfterFailedInsert(refused, 1, pipeline) != AfterFailure::GoOn) {
+                    return false;
+                }
+            }
+            sendTest();
         }
         return true;
     }
 
-private:
+    // Logs a failed insert and, on a lost connection, reconnects CsConn: Restarted when
+    // the row is to be tried again, End when it is given up or the copy must stop.
+    AfterFailure AfterFailedInsert(const std::exception_ptr& error, int attempt, db::Pipeline& pipeline) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            const bool lost = TDBErrorType::IsConnectionLost(e.what());
+            if (lost) pipeline.Discard();   // the reconnection needs the connection to itself
+            const std::string line = "插入" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + kf_.SQL();
+            if (TryAgain(line, e, attempt)) return AfterFailure::Restarted;
+            return lost ? AfterFailure::End : AfterFailure::GoOn;
+        }
+    }
+
     // Opens the source statement on DsConn and keeps its rows detached from it.
     template <typename OnError>
     bool ReadSource(const std::string& sql, OnError onError) {

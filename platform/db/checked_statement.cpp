@@ -18,15 +18,9 @@ int64_t CheckedStatement::Execute(BoundValues values) {
     return statement_->Execute(values);
 }
 
-std::optional<PairedRunErrors> CheckedStatement::ExecuteThenOpen(BoundValues values, CheckedStatement& next,
-                                                                 BoundValues nextValues, Rows& rows) {
-    try {
-        CheckValues(values);
-        next.CheckValues(nextValues);
-    } catch (const DbError&) {
-        return std::nullopt;   // run in turn, each refused by its own check
-    }
-    return statement_->ExecuteThenOpen(values, *next.statement_, nextValues, rows);
+bool CheckedStatement::SendAhead(BoundValues values, bool opens) {
+    CheckValues(values);
+    return statement_->SendAhead(values, opens);
 }
 
 void CheckedStatement::CheckValues(BoundValues values) const {

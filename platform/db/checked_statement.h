@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "connection.h"
@@ -20,9 +19,8 @@ public:
 
     Rows Open(BoundValues values);
     int64_t Execute(BoundValues values);
-    // As Statement::ExecuteThenOpen; none as well when a value of either fails its checks.
-    std::optional<PairedRunErrors> ExecuteThenOpen(BoundValues values, CheckedStatement& next, BoundValues nextValues,
-                                                   Rows& rows);
+    // As Statement::SendAhead; a value that fails its checks raises here.
+    bool SendAhead(BoundValues values, bool opens);
 
 private:
     void CheckValues(BoundValues values) const;

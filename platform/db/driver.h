@@ -14,12 +14,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "connection.h"
-#include "paired_run.h"
 #include "rows.h"
 #include "statement_text.h"
 
@@ -36,12 +35,10 @@ public:
     virtual Rows Open(BoundValues values) = 0;
     // The number of rows inserted, changed or deleted.
     virtual int64_t Execute(BoundValues values) = 0;
-    // Executes this statement, then opens `next` (of the same driver), outside any
-    // transaction, with one wait for both; next's rows land in `rows`. None when the engine
-    // cannot send them together: the caller then runs them in turn.
-    virtual std::optional<PairedRunErrors> ExecuteThenOpen(BoundValues, Statement&, BoundValues, Rows&) {
-        return std::nullopt;
-    }
+    // Sends the statement without waiting for its reply, outside any transaction, where
+    // the driver sends ahead (Driver::ReceiveAhead reads the replies in the order sent).
+    // False when it cannot go now: the caller reads the replies due and runs it in turn.
+    virtual bool SendAhead(BoundValues, bool /*opens*/) { return false; }
 };
 
 // Rows appended to one table (bulk_insert.h); values in the order of the columns given.
@@ -66,8 +63,11 @@ public:
     virtual void Rollback() = 0;
 
     virtual const Dialect& dialect() const = 0;
-    // Whether its statements can go out in pairs (Statement::ExecuteThenOpen).
-    virtual bool SendsPairs() const { return false; }
+    // Whether its statements can be sent ahead of their replies (Statement::SendAhead).
+    virtual bool SendsAhead() const { return false; }
+    // The reply to the oldest statement sent ahead and not yet read: its error, or null;
+    // the rows of one that opens land in `rows`.
+    virtual std::exception_ptr ReceiveAhead(Rows& /*rows*/) { return nullptr; }
 
     // For tests: from now on every statement fails as on a lost connection
     // ("ORA-03114") until the connection is opened anew.

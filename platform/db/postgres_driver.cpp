@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <deque>
+#include <exception>
 #include <map>
 
 #include "db/db_error.h"
@@ -54,6 +56,21 @@ bool IsStalePlan(const PGresult* result) {
     return state && message && std::string_view(state) == "0A000" && std::string_view(message).starts_with("cached plan");
 }
 
+Rows ToRows(const PGresult* result);
+
+// A statement's values as the texts sent; the pointers lead into the values or `numbers`.
+struct BoundTexts {
+    std::vector<std::string> numbers;
+    std::vector<const char*> texts;
+};
+
+// A statement sent ahead of its reply; `unsent` when it could not even be sent.
+struct AheadStatement {
+    std::string sql;
+    bool opens = false;
+    std::exception_ptr unsent;
+};
+
 // The handle outlives the driver while statements prepared on it still exist, so that
 // freeing them stays safe; a closed session has no handle.
 struct Session {
@@ -65,19 +82,24 @@ struct Session {
     std::map<std::string, PreparedPtr> prepared;   // by statement text
     uint64_t uses = 0;
     uint64_t lastName = 0;
+    std::deque<AheadStatement> ahead;   // oldest first
 
     ~Session() { Close(); }
 
     void Close() {
         if (handle) PQfinish(handle);
         handle = nullptr;
+        ahead.clear();
         for (auto& [sql, statement] : prepared) statement->released = true;
         prepared.clear();
     }
 
+    bool Alive() const { return handle && !broken && !lost; }
+
     PGconn* Usable() const {
         if (!handle) throw DbError("Operation is not allowed when the object is closed.");
         if (broken || lost) throw DbError(oracle::NotConnected());
+        if (!ahead.empty()) throw DbError("Statements sent ahead still wait for their replies");
         return handle;
     }
 
@@ -98,9 +120,43 @@ struct Session {
 
     void Command(const std::string& sql) { Checked(PQexec(Usable(), sql.c_str()), PGRES_COMMAND_OK); }
 
-    // The reply to the next statement queued in the pipeline, read past the sync queued
-    // after it; null when the connection broke before it came.
-    Result Queued() {
+    // Each statement goes with a sync of its own, which commits it alone.
+    bool SendAhead(const std::string& name, const std::string& sql, bool opens, const BoundTexts& bound) {
+        if (ahead.empty() && !PQenterPipelineMode(handle)) return false;
+        AheadStatement statement{sql, opens, nullptr};
+        if (!PQsendQueryPrepared(handle, name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr, nullptr,
+                                 0) ||
+            !PQpipelineSync(handle))
+            statement.unsent = std::make_exception_ptr(Failure(nullptr));
+        ahead.push_back(std::move(statement));
+        return true;
+    }
+
+    std::exception_ptr ReceiveAhead(Rows& rows) {
+        if (ahead.empty()) return std::make_exception_ptr(DbError(oracle::NotConnected()));
+        const AheadStatement statement = std::move(ahead.front());
+        ahead.pop_front();
+        std::exception_ptr error = statement.unsent;
+        if (!error) error = ErrorOf([&] {
+            Result reply = Reply();
+            try {
+                Result checked = Checked(reply ? reply.release() : nullptr, PGRES_TUPLES_OK);
+                if (statement.opens) rows = ToRows(checked.get());
+            } catch (const StalePlan&) {
+                // No statement may run now to deallocate it; the next run prepares anew,
+                // and the old one goes with the session.
+                Drop(statement.sql);
+                throw DbError("The statement's plan changed under it: " + statement.sql);
+            }
+        });
+        // A session left in the pipeline could run no further statement.
+        if (ahead.empty() && handle && !PQexitPipelineMode(handle)) lost = true;
+        return error;
+    }
+
+    // The reply to the oldest statement in the pipeline, read past the sync after it; null
+    // when the connection broke before it came.
+    Result Reply() {
         Result result(PQgetResult(handle));
         if (result) {
             while (PGresult* more = PQgetResult(handle)) PQclear(more);   // up to the end of its replies
@@ -108,6 +164,13 @@ struct Session {
         }
         if (PQstatus(handle) == CONNECTION_BAD) lost = true;
         return result;
+    }
+
+    void Drop(const std::string& sql) {
+        auto found = prepared.find(sql);
+        if (found == prepared.end()) return;
+        found->second->released = true;
+        prepared.erase(found);
     }
 
     PreparedPtr Prepared(const std::string& sql) {
@@ -130,8 +193,7 @@ struct Session {
         auto found = prepared.find(sql);
         if (found == prepared.end()) return;
         const std::string name = found->second->name;
-        found->second->released = true;
-        prepared.erase(found);
+        Drop(sql);
         Command("deallocate " + name);
     }
 
@@ -227,48 +289,16 @@ public:
         });
     }
 
-    // Both statements and their syncs go out in one pipeline, then both replies are read.
-    // Nothing raises once the first is sent, so that a caller never runs it twice.
-    std::optional<PairedRunErrors> ExecuteThenOpen(BoundValues values, Statement& nextStatement,
-                                                   BoundValues nextValues, Rows& rows) override {
-        auto* next = dynamic_cast<PostgresStatement*>(&nextStatement);
-        if (!next || next->session_ != session_ || session_->inTransaction) return std::nullopt;
-        PGconn* handle = session_->Usable();
-        Plan();
-        if (next->Plan().columns == 0 || plan_->released) return std::nullopt;
-        const BoundTexts mine = Texts(values), theirs = next->Texts(nextValues);
-        if (!PQenterPipelineMode(handle)) return std::nullopt;
-        const bool sent = Send(handle, mine) && next->Send(handle, theirs);
-        Result executed = session_->Queued(), opened = session_->Queued();
-        // A session left in the pipeline could run no further statement.
-        if (!PQexitPipelineMode(handle)) session_->lost = true;
-        if (!sent && !executed) executed = Result(PQmakeEmptyPGresult(handle, PGRES_FATAL_ERROR));
-
-        PairedRunErrors errors;
-        bool staleExecuted = false, staleOpened = false;
-        try {
-            session_->Checked(executed.release(), PGRES_TUPLES_OK);
-        } catch (const StalePlan&) {
-            staleExecuted = true;
-        } catch (...) {
-            errors.executed = std::current_exception();
+    bool SendAhead(BoundValues values, bool opens) override {
+        if (session_->inTransaction) return false;
+        if (session_->ahead.empty()) {
+            Plan();   // may prepare: only while no reply is due
+        } else if (!plan_ || plan_->released || !session_->Alive()) {
+            return false;
         }
-        try {
-            rows = ToRows(session_->Checked(opened ? opened.release() : PQmakeEmptyPGresult(handle, PGRES_FATAL_ERROR),
-                                            PGRES_TUPLES_OK).get());
-        } catch (const StalePlan&) {
-            staleOpened = true;
-        } catch (...) {
-            errors.opened = std::current_exception();
-        }
-        // A stale plan ran nothing: prepared anew, that statement runs again alone, and
-        // the open follows an execute run again so that it sees what the execute wrote.
-        if (staleExecuted) {
-            errors.executed = ErrorOf([&] { Execute(values); });
-            staleOpened = true;
-        }
-        if (staleOpened) errors.opened = ErrorOf([&] { rows = next->Open(nextValues); });
-        return errors;
+        if (opens && plan_->columns == 0) return false;
+        plan_->lastUse = ++session_->uses;
+        return session_->SendAhead(plan_->name, text_.sql, opens, Texts(values));
     }
 
 private:
@@ -308,11 +338,6 @@ private:
     }
 
     // Values go as texts; a text value is passed as it is held, without a copy.
-    struct BoundTexts {
-        std::vector<std::string> numbers;
-        std::vector<const char*> texts;
-    };
-
     BoundTexts Texts(BoundValues values) const {
         const size_t count = text_.positions.size();
         BoundTexts bound;
@@ -337,13 +362,6 @@ private:
         return session_->Checked(PQexecPrepared(session_->Usable(), name.c_str(), int(bound.texts.size()),
                                                 bound.texts.data(), nullptr, nullptr, 0),
                                  PGRES_TUPLES_OK);
-    }
-
-    // Queues the statement in the session's pipeline, with the sync that commits it alone.
-    bool Send(PGconn* handle, const BoundTexts& bound) const {
-        return PQsendQueryPrepared(handle, plan_->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr,
-                                   nullptr, 0) &&
-               PQpipelineSync(handle);
     }
 
     std::shared_ptr<Session> session_;
@@ -404,7 +422,9 @@ public:
         return dialect;
     }
 
-    bool SendsPairs() const override { return true; }
+    bool SendsAhead() const override { return true; }
+
+    std::exception_ptr ReceiveAhead(Rows& rows) override { return session_->ReceiveAhead(rows); }
 
     void MarkBroken() override { session_->broken = true; }
 

@@ -2,7 +2,6 @@
 
 #include "checked_statement.h"
 #include "db/db_error.h"
-#include "error_of.h"
 #include "driver.h"
 
 namespace db {
@@ -48,36 +47,19 @@ void Query::ClearParams() {
 
 void Query::Open() {
     ClearRows();
-    if (!connection_) throw DbError("Missing Connection or ConnectionString");
-    SetRows(connection_->Guarded([&] { return Prepared().Open(given_); }));
+    SetRows(Read(given_));
 }
 
-int64_t Query::ExecSQL() {
+Rows Query::Read(const std::vector<const Value*>& values) {
     if (!connection_) throw DbError("Missing Connection or ConnectionString");
-    return connection_->Guarded([&] { return Prepared().Execute(given_); });
+    return connection_->Guarded([&] { return Prepared().Open(values); });
 }
 
-PairedRunErrors Query::ExecSQLThenOpen(Query& next) {
-    // Inside a transaction each error must reach Guarded, so the pair runs in turn there.
-    if (connection_ && next.connection_ == connection_ && !connection_->InTransaction()) {
-        std::optional<PairedRunErrors> sent;
-        Rows rows;
-        // A connection that cannot be opened or a statement that cannot be prepared fails
-        // the same way again when run in turn, where the two errors are told apart.
-        const std::exception_ptr unsent = ErrorOf([&] {
-            if (connection_->driver().SendsPairs())
-                sent = Prepared().ExecuteThenOpen(given_, next.Prepared(), next.given_, rows);
-        });
-        if (!unsent && sent) {
-            next.ClearRows();
-            if (!sent->opened) next.SetRows(std::move(rows));
-            return *sent;
-        }
-    }
-    PairedRunErrors errors;
-    errors.executed = ErrorOf([&] { ExecSQL(); });
-    errors.opened = ErrorOf([&] { next.Open(); });
-    return errors;
+int64_t Query::ExecSQL() { return Execute(given_); }
+
+int64_t Query::Execute(const std::vector<const Value*>& values) {
+    if (!connection_) throw DbError("Missing Connection or ConnectionString");
+    return connection_->Guarded([&] { return Prepared().Execute(values); });
 }
 
 CheckedStatement& Query::Prepared() {

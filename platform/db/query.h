@@ -9,7 +9,6 @@
 
 #include "connection.h"
 #include "data_set.h"
-#include "paired_run.h"
 
 namespace db {
 
@@ -43,15 +42,14 @@ public:
     // Opens the connection when it is closed. Errors raise DbError.
     void Open();
     int64_t ExecSQL();
-    // ExecSQL(), then next.Open() on the same connection, each on its own as when called
-    // in turn; where the engine can, both go to the database before the first reply is
-    // awaited, so a loop of such pairs waits once a pair. Neither raises: the errors come
-    // back, and next holds its rows when it opened.
-    PairedRunErrors ExecSQLThenOpen(Query& next);
     void Close() { ClearRows(); }
 
 private:
+    friend class Pipeline;
     CheckedStatement& Prepared();
+    // The statement run with values kept apart from the query's own (null where not given).
+    Rows Read(const std::vector<const Value*>& values);
+    int64_t Execute(const std::vector<const Value*>& values);
 
     Connection* connection_ = nullptr;
     std::unique_ptr<const StatementText> text_;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "db/connection.h"
+#include "db/pipeline.h"
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "engines.h"
@@ -95,26 +96,33 @@ TEST_F(PostgresFaultTest, AWriteOnATerminatedBackendLeavesNothingHalfDone) {
     EXPECT_EQ(other.Select("select c_value from tsms_parameter where c_item = 'Lost'").Row(0)[0].AsString(), "y");
 }
 
-// A pair sent together on a backend that is gone: both come back as lost, without
-// waiting on replies that never come, and the idiom brings the connection back.
-TEST_F(PostgresFaultTest, APairSentToATerminatedBackendComesBackLostTwice) {
+// Statements sent ahead to a backend that is gone: every reply comes back as a lost
+// connection, without waiting on replies that never come, and the idiom brings the
+// connection back.
+TEST_F(PostgresFaultTest, StatementsSentAheadToATerminatedBackendComeBackLost) {
     db::Query insert(&conn_), select(&conn_);
     insert.SetSQL("insert into tsms_parameter (c_item, c_value) values (:item, 'y')");
     select.SetSQL("select c_value from tsms_parameter where c_item = :item");
-    insert.SetParam("item", "Paired1");
-    select.SetParam("item", "Paired1");
-    ASSERT_FALSE(insert.ExecSQLThenOpen(select).executed);
+    insert.SetParam("item", "Ahead1");
+    insert.ExecSQL();
+    select.SetParam("item", "Ahead1");
+    select.Open();
     TerminateBackend(conn_);
-
-    insert.SetParam("item", "Paired2");
-    select.SetParam("item", "Paired2");
-    const db::PairedRunErrors errors = insert.ExecSQLThenOpen(select);
-    for (const std::exception_ptr& error : {errors.executed, errors.opened}) {
-        const std::string message = ErrorOf([&] { std::rethrow_exception(error); });
-        EXPECT_TRUE(TDBErrorType::IsConnectionLost(message)) << message;
+    {
+        db::Pipeline pipeline(conn_);
+        for (const char* item : {"Ahead2", "Ahead3"}) {
+            insert.SetParam("item", item);
+            pipeline.Execute(insert);
+            select.SetParam("item", item);
+            pipeline.Open(select);
+        }
+        while (pipeline.Pending() > 0) {
+            const std::string message = ErrorOf([&] { std::rethrow_exception(pipeline.Receive()); });
+            EXPECT_TRUE(TDBErrorType::IsConnectionLost(message)) << message;
+        }
     }
     ASSERT_EQ(ErrorOf([&] { velto::ReconnectConnection(conn_); }), "(no error)");
-    EXPECT_EQ(conn_.Select("select count(*) from tsms_parameter where c_item like 'Paired%'").Row(0)[0].AsInteger(), 1);
+    EXPECT_EQ(conn_.Select("select count(*) from tsms_parameter where c_item like 'Ahead%'").Row(0)[0].AsInteger(), 1);
 }
 
 }  // namespace
