@@ -13,8 +13,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <deque>
@@ -66,7 +67,7 @@ struct BoundTexts {
 
 // A statement sent ahead of its reply; `unsent` when it could not even be sent.
 struct AheadStatement {
-    std::string sql;
+    PreparedPtr plan;
     bool opens = false;
     std::exception_ptr unsent;
 };
@@ -121,10 +122,10 @@ struct Session {
     void Command(const std::string& sql) { Checked(PQexec(Usable(), sql.c_str()), PGRES_COMMAND_OK); }
 
     // Each statement goes with a sync of its own, which commits it alone.
-    bool SendAhead(const std::string& name, const std::string& sql, bool opens, const BoundTexts& bound) {
+    bool SendAhead(const PreparedPtr& plan, bool opens, const BoundTexts& bound) {
         if (ahead.empty() && !PQenterPipelineMode(handle)) return false;
-        AheadStatement statement{sql, opens, nullptr};
-        if (!PQsendQueryPrepared(handle, name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr, nullptr,
+        AheadStatement statement{plan, opens, nullptr};
+        if (!PQsendQueryPrepared(handle, plan->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr, nullptr,
                                  0) ||
             !PQpipelineSync(handle))
             statement.unsent = std::make_exception_ptr(Failure(nullptr));
@@ -145,8 +146,11 @@ struct Session {
             } catch (const StalePlan&) {
                 // No statement may run now to deallocate it; the next run prepares anew,
                 // and the old one goes with the session.
-                Drop(statement.sql);
-                throw DbError("The statement's plan changed under it: " + statement.sql);
+                const auto kept = std::find_if(prepared.begin(), prepared.end(),
+                                               [&](const auto& entry) { return entry.second == statement.plan; });
+                const std::string sql = kept == prepared.end() ? statement.plan->name : kept->first;
+                Drop(sql);
+                throw DbError("The statement's plan changed under it: " + sql);
             }
         });
         // A session left in the pipeline could run no further statement.
@@ -298,7 +302,7 @@ public:
         }
         if (opens && plan_->columns == 0) return false;
         plan_->lastUse = ++session_->uses;
-        return session_->SendAhead(plan_->name, text_.sql, opens, Texts(values));
+        return session_->SendAhead(plan_, opens, Texts(values));
     }
 
 private:
