@@ -33,7 +33,8 @@ Commands:
                 made by create-demo)
   version       print the library's version (GetVeltoVersion)
   check         check the platform package version (CheckDsPkgVersion)
-  gui           open the main window: log lines, engine counters, library windows
+  gui           open the main window: log lines, engine counters with start and
+                stop, library windows
   run           run the generation engine: log lines and counters as they come,
                 until Ctrl-C or --seconds; ends with "records=R sms=S wechat=W"
   help          show this text
@@ -49,8 +50,10 @@ Options:
                          executable's folder, or VELTO_HOST_DIR)
   --log-dir <folder>     service log folder (default: <host folder>/log)
   --library <file>       libvelto.so to load (default: beside the host, or VELTO_LIBRARY)
-  --seconds <n>          run: stop after n seconds (default: at Ctrl-C)
-  --interval <n>         run: seconds between passes (default: 5)
+  --seconds <n>          run: stop after n seconds (default: at Ctrl-C);
+                         gui --picture: start the engine and run it n seconds
+                         before the picture, then print its counts
+  --interval <n>         run, gui: seconds between passes (default: 5)
   --ds-db <database>     create-ds-demo: the direct-sales database, as --db takes
                          it (an SQLite file is replaced; a PostgreSQL database
                          must be empty); default: directsales.db in the host folder
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
         session.Connection().Open();
         if (args.command == "check") return Check(session, library);
         if (args.command == "run") return RunEngine(session, library, args.run);
-        if (args.command == "gui") return RunMainWindow(argc, argv, session, library, args.picture);
+        if (args.command == "gui") return RunMainWindow(argc, argv, session, library, args.run, args.picture);
         std::fprintf(stderr, "unknown command: %s\n\n%s", args.command.c_str(), kUsage);
         return 2;
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine_driver.h"
 #include "host/host_records.h"
 #include "ui/platform_color.h"
 #include "velto/exports.h"
@@ -57,8 +58,8 @@ QString LineText(const std::string& text) {
 
 }  // namespace
 
-HostMainWindow::HostMainWindow(HostRecords& host, const VeltoLibrary& library, QWidget* parent)
-    : QMainWindow(parent), host_(host), library_(library) {
+HostMainWindow::HostMainWindow(HostRecords& host, const VeltoLibrary& library, EngineDriver& engine, QWidget* parent)
+    : QMainWindow(parent), host_(host), library_(library), engine_(engine) {
     setObjectName("HostMainWindow");
     setWindowTitle("velto-host");
     auto* central = new QWidget;
@@ -96,6 +97,18 @@ QWidget* HostMainWindow::BuildCounters() {
         form->addRow(QString("%1 (%2)").arg(e.caption, e.name), value);
         counters_.push_back({value, std::move(read)});
     }
+    startButton_ = new QPushButton("启动");
+    startButton_->setObjectName("StartVeltoCreateThread");
+    startButton_->setToolTip("StartVeltoCreateThread");
+    stopButton_ = new QPushButton("停止");
+    stopButton_->setObjectName("StopVeltoCreateThread");
+    stopButton_->setToolTip("StopVeltoCreateThread");
+    connect(startButton_, &QPushButton::clicked, this, &HostMainWindow::StartEngine);
+    connect(stopButton_, &QPushButton::clicked, this, &HostMainWindow::StopEngine);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(startButton_);
+    buttons->addWidget(stopButton_);
+    form->addRow(buttons);
     return box;
 }
 
@@ -121,9 +134,28 @@ QWidget* HostMainWindow::BuildWindowButtons() {
     return box;
 }
 
+void HostMainWindow::StartEngine() {
+    engine_.Start();
+    Refresh();
+}
+
+void HostMainWindow::StopEngine() {
+    engine_.RequestStop();
+    Refresh();
+}
+
 void HostMainWindow::Refresh() {
     TakeLogLines();
+    // Counters read once the worker is seen to have ended are its last; then it is freed.
+    const bool ended = engine_.HasThread() && !engine_.Running();
     for (Counter& c : counters_) c.value->setText(c.read());
+    if (ended) engine_.FreeIfEnded();
+    EnableEngineButtons();
+}
+
+void HostMainWindow::EnableEngineButtons() {
+    startButton_->setEnabled(engine_.Usable() && !engine_.HasThread());
+    stopButton_->setEnabled(engine_.HasThread() && !engine_.StopRequested());
 }
 
 void HostMainWindow::TakeLogLines() {

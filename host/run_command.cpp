@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "log_printer.h"
-#include "velto/exports.h"
 
 namespace {
 
@@ -27,49 +26,40 @@ int NonNegative(const std::string& text, const char* option, int fallback) {
     return value;
 }
 
-struct Counts {
-    int32_t records = 0, sms = 0, wechat = 0;
-    bool operator==(const Counts&) const = default;
-};
-
 }  // namespace
 
+int RunSeconds(const RunOptions& options) { return NonNegative(options.seconds, "--seconds", -1); }
+
+int IntervalSeconds(const RunOptions& options) { return NonNegative(options.interval, "--interval", 5); }
+
+void PrintCounts(const EngineCounts& counts) {
+    std::printf("records=%d sms=%d wechat=%d\n", counts.records, counts.sms, counts.wechat);
+}
+
 int RunEngine(HostSession& session, const VeltoLibrary& library, const RunOptions& options) {
-    const int seconds = NonNegative(options.seconds, "--seconds", -1);
-    const int interval = NonNegative(options.interval, "--interval", 5);
-    const auto start = library.Resolve<StartVeltoCreateThreadFn>("StartVeltoCreateThread");
-    const auto stop = library.Resolve<StopVeltoCreateThreadFn>("StopVeltoCreateThread");
-    const auto release = library.Resolve<FreeVeltoCreateThreadFn>("FreeVeltoCreateThread");
-    const auto isRun = library.Resolve<VeltoCreateThreadIsRunFn>("VeltoCreateThreadIsRun");
-    const auto recordCount = library.Resolve<GetRecordCountFn>("GetRecordCount");
-    const auto smsCount = library.Resolve<GetVeltoCountFn>("GetVeltoCount");
-    const auto wechatCount = library.Resolve<GetDsWxCountFn>("GetDsWxCount");
-    const auto read = [&] { return Counts{recordCount(), smsCount(), wechatCount()}; };
+    const int seconds = RunSeconds(options);
+    EngineDriver engine(library, session.Context(), IntervalSeconds(options));
+    if (!engine.Usable()) throw std::runtime_error("the library lacks the engine's exports");
 
     std::signal(SIGINT, OnInterrupt);
-    start(session.Context(), interval);
+    engine.Start();
     const auto began = std::chrono::steady_clock::now();
-    const auto tick = std::chrono::milliseconds(100);
-    Counts shown;
-    while (!interrupted && isRun() && (seconds < 0 || std::chrono::steady_clock::now() - began < std::chrono::seconds(seconds))) {
-        std::this_thread::sleep_for(tick);
+    EngineCounts shown;
+    while (!interrupted && engine.Running() && (seconds < 0 || std::chrono::steady_clock::now() - began < std::chrono::seconds(seconds))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(EngineDriver::kPollMs));
         PrintLog(session);
-        if (Counts now = read(); !(now == shown)) {
+        if (EngineCounts now = engine.Read(); now != shown) {
             shown = now;
             std::printf("running: records=%d sms=%d wechat=%d\n", now.records, now.sms, now.wechat);
             std::fflush(stdout);
         }
     }
     std::printf("stopping...\n");
-    stop();
-    while (isRun()) {
-        std::this_thread::sleep_for(tick);
-        PrintLog(session);
-    }
-    const Counts total = read();
-    release();
+    engine.StopAndWait([&] { PrintLog(session); });
+    const EngineCounts total = engine.Read();
+    engine.FreeIfEnded();
     PrintLog(session);
     std::signal(SIGINT, SIG_DFL);
-    std::printf("records=%d sms=%d wechat=%d\n", total.records, total.sms, total.wechat);
+    PrintCounts(total);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine_driver.h"
 #include "host_session.h"
 #include "velto_library.h"
 
@@ -13,5 +14,12 @@ struct RunOptions {
     std::string seconds;    // run time; until Ctrl-C when empty
     std::string interval;   // seconds between passes; 5 when empty
 };
+
+// The options as numbers; raise std::runtime_error for what is not a whole number of seconds.
+int RunSeconds(const RunOptions& options);   // -1 when empty
+int IntervalSeconds(const RunOptions& options);
+
+// The summary line "records=R sms=S wechat=W".
+void PrintCounts(const EngineCounts& counts);
 
 int RunEngine(HostSession& session, const VeltoLibrary& library, const RunOptions& options);

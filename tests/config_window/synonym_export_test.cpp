@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "config_window/config_window_fixture.h"
+#include "engine_driver.h"
 #include "host_main_window.h"
 #include "schema/pkg_sms_ds.h"
 #include "schema/platform_schema.h"
@@ -61,7 +62,8 @@ TEST_P(SynonymExportTest, ShowsTheWindowModallyOverTheApplicationWindow) {
 // The host's button for the window opens it over the host's main window.
 TEST_P(SynonymExportTest, OpensFromTheHostsMainWindow) {
     VeltoLibrary velto(std::getenv("VELTO_LIBRARY"));
-    HostMainWindow main(*host, velto);
+    EngineDriver engine(velto, host->Context(), 5);
+    HostMainWindow main(*host, velto, engine);
     QWidget* shownParent = nullptr;
     WhenModalWidget([&](QWidget* modal) {
         if (modal->objectName() != "frmSynonymCfg") return false;
