@@ -647,7 +647,8 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     Open();
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "  尊敬的<VC_NAME>，  ");
+    // Shown as stored: the quote guard leaves what the window shows alone.
+    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), stored);
     EXPECT_FALSE(window->redtTaskContent->document()->isUndoAvailable());
     Select("apply");
     Select("other apply");
@@ -656,10 +657,10 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 12"), stored);
     EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 12"), "1");
-    // An edit is written back as always, trimmed.
+    // An edit is written back as always, without quotes and trimmed, into the shown copy.
     window->redtTaskContent->moveCursor(QTextCursor::End);
     window->redtTaskContent->insertPlainText("!");
-    EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
+    EXPECT_EQ(MacroTreeNode::Of(window->tvmacro->topLevelItem(0))->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
 }
 
 INSTANTIATE_ON_ENGINES(TemplateSaveTest);
