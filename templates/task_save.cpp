@@ -97,7 +97,9 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
         return false;
 
     // The record takes the values once they are stored.
-    if (!RunInTransaction([&] { return CallSaveDsTask(edited) && RunStatements(formats); }, "保存直销模板属性出错: "))
+    if (!RunInTransaction(
+            [&] { return MasterRowStored(edited.l_smsid) && CallSaveDsTask(edited) && RunStatements(formats); },
+            "保存直销模板属性出错: "))
         return false;
     master = edited;
     return true;
@@ -145,6 +147,22 @@ TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
 SaveStatements TfrmVeltoTask::MasterParamStatements() {
     return ParamStatements({cdsDSTaskParameter, tsTaskParameter, kMasterParamSql, "tsms_task_datafmt", "c_format",
                             "l_smsid", "c_describe", "保存直销模板参数出错: "});
+}
+
+// The package refuses a master row that is gone in words of its own; the save says it as
+// for every other row that another session deleted.
+bool TfrmVeltoTask::MasterRowStored(int32_t smsid) {
+    qryShared->Close();
+    qryShared->SetSQL("select l_smsid from tsms_task where l_smsid = :l_smsid");
+    qryShared->SetParam("l_smsid", smsid);
+    qryShared->Open();
+    const bool stored = qryShared->RecordCount() > 0;
+    qryShared->Close();
+    if (stored) return true;
+    const std::string text = std::string("保存直销模板属性出错: ") + kRowGone;
+    servicelog::LogToFile(Log(), text);
+    PromptBox(text, ui::Icon::Error);
+    return false;
 }
 
 // The package's call joins the save's transaction; false when it refused.

@@ -311,6 +311,7 @@ private:
     };
     templates::SaveStatements ParamStatements(const ParamRows& rows);
     templates::EditedField SubTaskField(const std::string& column);
+    bool MasterRowStored(int32_t smsid);
     bool CallSaveDsTask(const TSmsTask& master);
     // The first value too long for its column refuses the save: shown, logged, and its
     // field brought to view with the focus in it.

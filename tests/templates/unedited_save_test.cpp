@@ -204,6 +204,7 @@ TEST_P(UneditedSaveTest, AnUpdateMatchingNoRowFailsTheSave) {
         {"own parameter row", "apply", "delete from TSMS_TASKPARAMDS where L_SERIAL = 2", "保存直销子模板参数出错: "},
         {"format macro row", "apply", "delete from tsms_taskmacrods where l_serial = 2", "保存直销子模板格式化宏出错: "},
         {"master format row", "master", "delete from tsms_task_datafmt where l_serial = 2", "保存直销模板参数出错: "},
+        {"master row", "master", "delete from tsms_task where l_smsid = 1", "保存直销模板属性出错: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
