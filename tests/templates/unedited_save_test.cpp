@@ -266,6 +266,47 @@ TEST_P(UneditedSaveTest, AFailedSaveLeavesTheRecordAsStoredAndTheEditsInTheContr
     EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "尊敬的<VC_NAME>!");
 }
 
+// The quote guards leave a value the window shows as it is, and that display is no edit;
+// what the operator types or pastes loses its quotes.
+TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
+    Platform().Execute("update tsms_taskds set c_wxtaskid = :id, c_wxurl = :url, c_content = :content, "
+                       "c_wxcontent = :wx where l_smsid = 11",
+                       {{"id", "ab'c"}, {"url", "u'rl"}, {"content", "it's <VC_NAME>"},
+                        {"wx", "{{a.DATA}} {{b.DATA}} 'x'"}});
+    Platform().Execute("update TSMS_TASKPARAMDS set C_VALUE = :v where L_SERIAL = 2", {{"v", "O'Neil"}});
+    Open();
+    Select("apply");
+    window->gridParam->View()->selectRow(1);
+    struct Case {
+        const char* name;
+        QString shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"template ID", window->edtWxtaskid->text(), "ab'c"},
+        {"link", window->edtWxurl->text(), "u'rl"},
+        {"SMS content", window->redtTaskContent->toPlainText(), "it's <VC_NAME>"},
+        {"WeChat template", window->edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
+        {"parameter", QString::fromStdString(window->CurParamEditor->GetValue()), "O'Neil"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), c.stored) << c.name;
+    window->cbCheckwait->setChecked(true);
+    window->gridParam->View()->selectRow(0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Column("select c_wxtaskid from tsms_taskds where l_smsid = 11"), "ab'c");
+    EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), "it's <VC_NAME>");
+    EXPECT_EQ(Column("select c_wxcontent from tsms_taskds where l_smsid = 11"), "{{a.DATA}} {{b.DATA}} 'x'");
+    EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "O'Neil");
+
+    // Pasted at the end: the edit's text loses its quotes and is written as the operator left it.
+    window->edtWxurl->end(false);
+    window->edtWxurl->insert("/x'");
+    EXPECT_EQ(window->edtWxurl->text().toStdString(), "url/x");
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Column("select c_wxurl from tsms_taskds where l_smsid = 11"), "url/x");
+    EXPECT_EQ(Column("select c_wxtaskid from tsms_taskds where l_smsid = 11"), "ab'c");
+}
+
 // Each content editor compares with its own last text: an SMS edit that makes the SMS
 // content equal the WeChat content shown last is taken all the same.
 TEST_P(UneditedSaveTest, EachContentEditorKeepsItsOwnLastText) {
