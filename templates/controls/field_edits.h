@@ -35,10 +35,11 @@ public:
     void MarkEdited(std::initializer_list<std::string_view> fields);
     bool Edited(std::string_view field) const { return edited_.find(field) != edited_.end(); }
 
-    // Marks the fields whenever the control emits the signal outside a display.
+    // Marks the fields whenever the control emits the signal outside a display, for as long
+    // as both live.
     template <class Control, class Signal>
     void Watch(Control* control, Signal changed, std::vector<std::string> fields) {
-        QObject::connect(control, changed, control, [this, fields] {
+        QObject::connect(control, changed, &alive_, [this, fields] {
             if (IsShowing()) return;
             edited_.insert(fields.begin(), fields.end());
         });
@@ -47,6 +48,8 @@ public:
 private:
     std::set<std::string, std::less<>> edited_;
     int showing_ = 0;
+    // Ends the connections with this object, before the controls that outlive it.
+    QObject alive_;
 };
 
 }  // namespace templates
