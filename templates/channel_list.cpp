@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 #include <charconv>
 #include <functional>
+#include <set>
 
 #include "shared/gbk.h"
 #include "shared/host_data_module.h"
@@ -145,14 +146,32 @@ void TfrmVeltoTask::lbSendPipeClick() {
     }
 }
 
-std::string TfrmVeltoTask::SelectedPipes() const {
+namespace {
+std::string PipeItem(const TPipe& pipe) {
+    return std::to_string(pipe.l_interface) + "," + std::to_string(pipe.l_pipeno) + ";";
+}
+}  // namespace
+
+std::string TfrmVeltoTask::SelectedPipes(const std::string& stored) const {
     std::string pipes;
+    std::set<std::string> offered;
     for (int i = 0; i < lbSendPipe->count(); ++i) {
-        if (lbSendPipe->item(i)->checkState() != Qt::Checked) continue;
         const TPipe* pipe = RecordListItem<TPipe>::Of(lbSendPipe->item(i));
         if (!pipe) continue;
-        if (pipe->l_interface == 0) return {};
-        pipes += std::to_string(pipe->l_interface) + "," + std::to_string(pipe->l_pipeno) + ";";
+        const bool ticked = lbSendPipe->item(i)->checkState() == Qt::Checked;
+        if (pipe->l_interface == 0) {
+            if (ticked) return {};
+            continue;
+        }
+        offered.insert(PipeItem(*pipe));
+        if (ticked) pipes += PipeItem(*pipe);
+    }
+    // A channel this workstation does not list (its interface is not switched on here) is
+    // no choice of the operator's: it stays.
+    const int count = TStringMgr::GetItemCount(";", stored);
+    for (int i = 1; i <= count; ++i) {
+        const std::string item = TStringMgr::GetItem(";", stored, i, true) + ";";
+        if (item != ";" && !offered.contains(item)) pipes += item;
     }
     return pipes;
 }

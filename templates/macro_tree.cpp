@@ -108,7 +108,7 @@ void TfrmVeltoTask::LoadMacroTree(TVeltoTask* task) {
     pmMacro->clear();
     tvmacro->clear();
     ui::SqlWaitCursor wait;
-    auto* root = new MacroTreeNode(task, Q(task->c_taskname));
+    auto* root = new MacroTreeNode(std::make_unique<TVeltoTask>(*task), Q(task->c_taskname));
     root->SetImages(imagelsttask, 0, 0);
     tvmacro->addTopLevelItem(root);
 
@@ -209,9 +209,10 @@ void TfrmVeltoTask::tvmacroChange(QTreeWidgetItem* item) {
 }
 
 // A text set anew loses its colours, also when it is the text the handler saw last. It is
-// no edit of the operator's: not even the quotes the handler strips from it can be undone.
+// no edit of the operator's: it keeps its quotes and cannot be undone.
 void TfrmVeltoTask::SetContentText(ui::TRichEdit* edit, const std::string& text) {
-    LastContentText.clear();
+    const templates::FieldEdits::Showing showing(Edits);
+    (edit == redtTaskContentWX ? LastContentTextWX : LastContentText).clear();
     edit->setPlainText(Q(text));
     edit->document()->clearUndoRedoStacks();
 }
@@ -222,7 +223,7 @@ void TfrmVeltoTask::ShowContentCount(QWidget* page, const char* caption, const s
 }
 
 void TfrmVeltoTask::redtTaskContentChange() {
-    TStringMgr::StripQuotes(redtTaskContent);
+    if (!Edits.IsShowing()) TStringMgr::StripQuotes(redtTaskContent);
     const QString shown = redtTaskContent->toPlainText();
     const std::string text = shown.toStdString();
     ShowContentCount(tsContent_dx, "短信模板内容", text);

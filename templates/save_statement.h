@@ -28,8 +28,10 @@ struct TableValues {
 struct SaveStatement {
     std::string sql;
     TableValues values;
-    // Shows and logs the failure, given the database's message.
+    // Shows and logs the failure, given the database's message or the reason.
     std::function<void(const std::string& error)> fail;
+    // An update of a row the window shows: touching no row fails the save.
+    bool updatesRow = false;
 };
 
 using SaveStatements = std::vector<SaveStatement>;

@@ -65,6 +65,7 @@ void TfrmVeltoTask::InitParamColumns() {
     cdsParam.AfterScroll = [this] { cdsParamAfterScroll(); };
     cdsDSTaskParameter.BeforeScroll = [this] { cdsDSTaskParameterBeforeScroll(); };
     cdsDSTaskParameter.AfterScroll = [this] { cdsDSTaskParameterAfterScroll(); };
+    CheckListEdits.Watch(chklstList, &QListWidget::itemChanged, {"C_VALUE"});
     // Ticking an item selects it, as a click on the platform's check list does.
     connect(chklstList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         chklstList->setCurrentItem(item);
@@ -144,6 +145,8 @@ void TfrmVeltoTask::cdsParamAfterScroll() {
 // only once its statement has run, so a failed fill never replaces the stored value.
 void TfrmVeltoTask::FillCheckList(const std::string& value, const std::string& valueList) {
     const QSignalBlocker filling(chklstList);
+    const templates::FieldEdits::Showing showing(CheckListEdits);
+    CheckListEdits.Clear();
     chklstList->clear();
     chklstListRecord = -1;
     const std::string statement = velto::TrimBlanksAndControls(valueList);
@@ -167,11 +170,12 @@ void TfrmVeltoTask::FillCheckList(const std::string& value, const std::string& v
     }
 }
 
-// A choice editor whose stored code is none of its choices holds no value until the
-// operator picks one: the row keeps its code.
+// Only a value the operator changed in the editor filled for that row is the row's; a
+// choice editor whose stored code is none of its choices holds no value until the operator
+// picks one.
 bool TfrmVeltoTask::EditorShowsRow(QWidget* panel, int32_t serial) const {
     return CurParamEditor && CurParamEditor->parentWidget() == panel && CurParamEditor->Serial == serial &&
-           CurParamEditor->HoldsValue();
+           CurParamEditor->ValueEdited() && CurParamEditor->HoldsValue();
 }
 
 // The save calls the commits too, also when there is no row to commit into.
@@ -179,9 +183,9 @@ void TfrmVeltoTask::cdsParamBeforeScroll() {
     if (cdsParam.IsEmpty()) return;
     try {
         const std::string type = velto::TrimBlanksAndControls(Text(cdsParam, "C_TYPE"));
-        // Only a check list filled for this row gives its value.
+        // Only a check list filled for this row, and ticked anew by the operator, gives its value.
         if (type == kMultiChoice) {
-            if (chklstListRecord != cdsParam.RecNo()) return;
+            if (chklstListRecord != cdsParam.RecNo() || !CheckListEdits.Edited("C_VALUE")) return;
             std::string value;
             for (int i = 0; i < chklstList->count(); ++i)
                 if (chklstList->item(i)->checkState() == Qt::Checked)

@@ -5,7 +5,9 @@
 #include "db/ascii_case.h"
 #include "db/column_limits.h"
 #include "schema/template_tables.h"
+#include "shared/db_error_type.h"
 #include "shared/host_data_module.h"
+#include "shared/reconnect.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr char kSubTemplateRefused[] = "保存直销子模板属性失败，";
 constexpr char kMasterRefused[] = "保存直销模板属性失败，";
+constexpr char kRowGone[] = "记录已不存在，请刷新后重试";
 
 void PromptBox(const std::string& text, ui::Icon icon) { ui::ShowMessage(text, "提示", ui::Buttons::Ok, icon); }
 
@@ -93,24 +96,33 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
     if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
         return false;
 
+    // The record takes the values once they are stored.
+    if (!RunInTransaction(
+            [&] { return MasterRowStored(edited.l_smsid) && CallSaveDsTask(edited) && RunStatements(formats); },
+            "保存直销模板属性出错: "))
+        return false;
     master = edited;
-    return RunInTransaction([&] { return CallSaveDsTask(master) && RunStatements(formats); }, "保存直销模板属性出错: ");
+    return true;
 }
 
+// The customer levels, the department and the name are kept as loaded unless the operator
+// changed them: a level or department the lists no longer offer stays.
 void TfrmVeltoTask::FillMasterTask(TSmsTask& master) const {
-    master.c_describe = edtDSTaskName->text().toStdString();
+    if (Edits.Edited("c_describe")) master.c_describe = edtDSTaskName->text().toStdString();
     master.c_canorder = cbFundCustOrder->isChecked();
     master.c_ucanorder = cbUnregisterOrder->isChecked();
     master.c_connecterOrder = cbConnectorOrder->isChecked();
     master.c_channelOrder = cbChannelOrder->isChecked();
     master.c_meidaOrder = cbMediaOrder->isChecked();
     master.c_providerOrder = cbProviderOrder->isChecked();
-    master.c_customerlevel = TickedLevels(lbCustomerLevel);
-    master.c_ucustomerlevel = TickedLevels(lbUCustomerLevel);
+    if (Edits.Edited("c_customerlevel")) master.c_customerlevel = TickedLevels(lbCustomerLevel);
+    if (Edits.Edited("c_ucustomerlevel")) master.c_ucustomerlevel = TickedLevels(lbUCustomerLevel);
     const int from = cbCanOrderFrom->currentIndex();
     master.c_canorderfrom = std::to_string(from < 0 ? 3 : from);
-    const TDepart* depart = cmbDepart->currentIndex() > 0 ? Depart(cmbDepart->currentIndex()) : nullptr;
-    master.l_depart = depart ? depart->L_SERIAL : 0;
+    if (Edits.Edited("l_depart")) {
+        const TDepart* depart = cmbDepart->currentIndex() > 0 ? Depart(cmbDepart->currentIndex()) : nullptr;
+        master.l_depart = depart ? depart->L_SERIAL : 0;
+    }
 }
 
 // What the package stores of the master's properties, under the columns of tsms_task.
@@ -135,6 +147,22 @@ TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
 SaveStatements TfrmVeltoTask::MasterParamStatements() {
     return ParamStatements({cdsDSTaskParameter, tsTaskParameter, kMasterParamSql, "tsms_task_datafmt", "c_format",
                             "l_smsid", "c_describe", "保存直销模板参数出错: "});
+}
+
+// The package refuses a master row that is gone in words of its own; the save says it as
+// for every other row that another session deleted.
+bool TfrmVeltoTask::MasterRowStored(int32_t smsid) {
+    qryShared->Close();
+    qryShared->SetSQL("select l_smsid from tsms_task where l_smsid = :l_smsid");
+    qryShared->SetParam("l_smsid", smsid);
+    qryShared->Open();
+    const bool stored = qryShared->RecordCount() > 0;
+    qryShared->Close();
+    if (stored) return true;
+    const std::string text = std::string("保存直销模板属性出错: ") + kRowGone;
+    servicelog::LogToFile(Log(), text);
+    PromptBox(text, ui::Icon::Error);
+    return false;
 }
 
 // The package's call joins the save's transaction; false when it refused.
@@ -199,30 +227,42 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
         RefuseTooLong(rowAndParams, kSubTemplateRefused))
         return false;
 
+    if (!RunInTransaction(
+            [&] { return RunStatements(formatMacros) && SaveWxMacros() && RunStatements(rowAndParams); },
+            "保存直销子模板属性出错: "))
+        return false;
     task = edited;
-    return RunInTransaction(
-        [&] { return RunStatements(formatMacros) && SaveWxMacros() && RunStatements(rowAndParams); },
-        "保存直销子模板属性出错: ");
+    return true;
 }
 
+// Each field the operator changed is taken from its controls; every other one keeps the
+// value loaded for it.
 void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
+    const auto edited = [this](const char* field) { return Edits.Edited(field); };
     const bool sms = cbMediaType_dx->isChecked();
     const bool weChat = cbMediaType_wx->isChecked();
-    task.l_limmitdate = cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0;
+    if (edited("l_limmitdate")) task.l_limmitdate = cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0;
     const bool limitTime = cbUseLimitTime->isChecked();
-    task.l_limmittimes = limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
-    task.l_limmittimee = limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
+    if (edited("l_limmittimes"))
+        task.l_limmittimes = limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
+    if (edited("l_limmittimee"))
+        task.l_limmittimee = limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
+    // The shown copy of the record takes the operator's content edits, and only those.
     if (const MacroTreeNode* root = MacroTreeNode::Of(tvmacro->topLevelItem(0)); root && root->VeltoTask())
         task.c_content = root->VeltoTask()->c_content;
-    task.c_pipe = SelectedPipes();
-    task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
-    task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
-    task.c_wxtaskid = Trimmed(edtWxtaskid->text());
-    task.c_wxtopcolor = Trimmed(edtWxtopcolor->text());
-    task.c_wxurl = Trimmed(edtWxurl->text());
-    task.c_wxcontent = Trimmed(edtWxMarco->toPlainText());
-    task.c_wxsmscontent = Trimmed(redtTaskContentWX->toPlainText());
-    task.c_sendmodel = sms && weChat ? cmbSendModel->currentIndex() : 0;
+    if (edited("c_pipe")) task.c_pipe = SelectedPipes(task.c_pipe);
+    if (edited("c_checkwait")) task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
+    if (edited("c_mediatype")) task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
+    if (edited("c_wxtaskid")) task.c_wxtaskid = Trimmed(edtWxtaskid->text());
+    if (edited("c_wxtopcolor")) task.c_wxtopcolor = Trimmed(edtWxtopcolor->text());
+    if (edited("c_wxurl")) task.c_wxurl = Trimmed(edtWxurl->text());
+    if (edited("c_wxcontent")) task.c_wxcontent = Trimmed(edtWxMarco->toPlainText());
+    if (edited("c_wxsmscontent")) task.c_wxsmscontent = Trimmed(redtTaskContentWX->toPlainText());
+    // A stored strategy the list does not offer stays until the operator chooses one.
+    if (edited("c_sendmodel")) {
+        const int chosen = cmbSendModel->currentIndex();
+        task.c_sendmodel = sms && weChat ? (chosen >= 0 ? chosen : task.c_sendmodel) : 0;
+    }
 }
 
 // The SMS editor in view showing the text of a macro tree node.
@@ -252,7 +292,8 @@ SaveStatements TfrmVeltoTask::FormatMacroStatements() {
              [this](const std::string& error) {
                  servicelog::LogToFile(Log(), "保存直销子模板格式化宏出错: " + error);
                  PromptBox("保存直销子模板格式化宏出错: " + error + "；ssql为：" + kFormatMacroSql, ui::Icon::Error);
-             }});
+             },
+             true});
     }
     return statements;
 }
@@ -294,7 +335,8 @@ SaveStatement TfrmVeltoTask::SubTaskStatement(const TVeltoTask& task) {
                 const std::string text = "保存直销子模板属性出错: " + error;
                 servicelog::LogToFile(Log(), text);
                 PromptBox(text, ui::Icon::Error);
-            }};
+            },
+            true};
 }
 
 SaveStatements TfrmVeltoTask::SubParamStatements() {
@@ -322,7 +364,8 @@ SaveStatements TfrmVeltoTask::ParamStatements(const ParamRows& rows) {
                  servicelog::LogToFile(Log(), text);
                  servicelog::LogToFile(Log(), rows.sql);
                  PromptBox(text, ui::Icon::Error);
-             }});
+             },
+             true});
     return statements;
 }
 
@@ -351,26 +394,55 @@ bool TfrmVeltoTask::RefuseTooLong(const SaveStatements& statements, const std::s
 // has shown its message and leaves the database as it was; a transaction that cannot begin
 // or commit is shown under errorHead.
 bool TfrmVeltoTask::RunInTransaction(const std::function<bool()>& statements, const char* errorHead) {
+    saveError_.clear();
+    bool stored = false;
     try {
         db::Transaction transaction(*velto::HostPlatformConnection(Host));
-        if (!statements()) return false;
-        transaction.Commit();
+        if (statements()) {
+            transaction.Commit();
+            stored = true;
+        }
     } catch (const std::exception& e) {
-        const std::string text = errorHead + std::string(e.what());
+        saveError_ = e.what();
+        const std::string text = errorHead + saveError_;
         servicelog::LogToFile(Log(), text);
         PromptBox(text, ui::Icon::Error);
+    }
+    if (!stored) {
+        if (TDBErrorType::IsConnectionLost(saveError_)) ReconnectAfterLostSave();
         return false;
     }
     PromptBox("保存成功！", ui::Icon::Information);
     return true;
 }
 
+// The host's connection comes back for the window's next operation; the edits stay in
+// the controls for the operator to save again.
+void TfrmVeltoTask::ReconnectAfterLostSave() {
+    db::Connection* connection = velto::HostPlatformConnection(Host);
+    try {
+        velto::ReconnectConnection(*connection);
+    } catch (const std::exception& e) {
+        servicelog::LogToFile(Log(), std::string("与数据库的连接已断开，重新连接失败：") + e.what());
+        return;
+    }
+    const std::string text = "与数据库的连接已断开，已重新连接，请再次保存";
+    servicelog::LogToFile(Log(), text);
+    PromptBox(text, ui::Icon::Warning);
+}
+
+// A failing step reports the database's message; an update that matches no row (another
+// session deleted it) is a failure too.
 bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
     for (const SaveStatement& statement : statements) {
         try {
-            ExecShared(statement.sql, statement.values.params);
+            if (ExecShared(statement.sql, statement.values.params) == 0 && statement.updatesRow) {
+                statement.fail(kRowGone);
+                return false;
+            }
         } catch (const std::exception& e) {
-            statement.fail(e.what());
+            saveError_ = e.what();
+            statement.fail(saveError_);
             return false;
         }
     }

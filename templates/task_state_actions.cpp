@@ -24,11 +24,11 @@ void SystemBox(const std::string& text, ui::Icon icon) { ui::ShowMessage(text, "
 
 TServiceLog* TfrmVeltoTask::Log() const { return Host ? Host->ServiceLog : nullptr; }
 
-void TfrmVeltoTask::ExecShared(const std::string& sql, const db::Params& params) {
+int64_t TfrmVeltoTask::ExecShared(const std::string& sql, const db::Params& params) {
     qryShared->Close();
     qryShared->SetSQL(sql);
     for (const db::Param& param : params) qryShared->SetParam(param.name, param.value);
-    qryShared->ExecSQL();
+    return qryShared->ExecSQL();
 }
 
 void TfrmVeltoTask::actIsuseExecute() { SwitchUse(true); }

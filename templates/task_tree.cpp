@@ -103,6 +103,9 @@ void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     const TaskTreeNode* node = TaskTreeNode::Of(item);
     if (!node) return;
     const templates::ScopedFlag ownPages(TurningPages);
+    // What the pages show now is the record as loaded, no edit.
+    Edits.Clear();
+    const templates::FieldEdits::Showing showing(Edits);
     if (TVeltoTask* task = node->VeltoTask()) LoadMacroTree(task);
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
@@ -177,6 +180,7 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     if (task->IsCategory()) {
         pgcContent->setTabText(pgcContent->indexOf(tsContent_dx), QStringLiteral("短信模板内容"));
         LastContentText.clear();
+        LastContentTextWX.clear();
         for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->clear();
         {
             const QSignalBlocker quiet(redtTaskContent);

@@ -188,14 +188,46 @@ void TfrmVeltoTask::AttachLimitKeyFilters() {
 }
 
 // Every free-text input drops single quotes as they are typed and when they arrive by
-// pasting. The content editors' change handlers strip quotes themselves.
+// pasting; a value the window shows keeps them. The content editors' change handlers strip
+// quotes themselves.
 void TfrmVeltoTask::AttachQuoteGuards() {
     for (ui::TFlatEdit* edit : {edtTaskName, edtDSTaskName, edtWxtaskid, edtWxurl, edtWxtopcolor, edtSendLimitDate,
                                 edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
-        connect(edit, &QLineEdit::textChanged, this, [edit] { TStringMgr::StripQuotes(edit); });
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+            if (!Edits.IsShowing()) TStringMgr::StripQuotes(edit);
+        });
         if (!edit->OnKeyPress) edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
     }
-    connect(edtWxMarco, &QTextEdit::textChanged, this, [this] { TStringMgr::StripQuotes(edtWxMarco); });
+    connect(edtWxMarco, &QTextEdit::textChanged, this, [this] {
+        if (!Edits.IsShowing()) TStringMgr::StripQuotes(edtWxMarco);
+    });
     for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX, edtWxMarco})
         edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+}
+
+// The SMS content and format macros are not watched here: their editor writes the
+// operator's edits into the shown records itself (never while it only shows them).
+void TfrmVeltoTask::WatchFieldEdits() {
+    Edits.Watch(cbUseLimitDate, &QCheckBox::toggled, {"l_limmitdate"});
+    Edits.Watch(edtSendLimitDate, &QLineEdit::textChanged, {"l_limmitdate"});
+    Edits.Watch(cbUseLimitTime, &QCheckBox::toggled, {"l_limmittimes", "l_limmittimee"});
+    for (ui::TFlatEdit* edit : {edtSendLimitTimeHS, edtSendLimitTimeMS})
+        Edits.Watch(edit, &QLineEdit::textChanged, {"l_limmittimes"});
+    for (ui::TFlatEdit* edit : {edtSendLimitTimeHE, edtSendLimitTimeME})
+        Edits.Watch(edit, &QLineEdit::textChanged, {"l_limmittimee"});
+    Edits.Watch(lbSendPipe, &QListWidget::itemChanged, {"c_pipe"});
+    Edits.Watch(cbCheckwait, &QCheckBox::toggled, {"c_checkwait"});
+    for (QCheckBox* box : {cbMediaType_dx, cbMediaType_wx})
+        Edits.Watch(box, &QCheckBox::toggled, {"c_mediatype", "c_sendmodel"});
+    Edits.Watch(cmbSendModel, &QComboBox::currentIndexChanged, {"c_sendmodel"});
+    Edits.Watch(edtWxtaskid, &QLineEdit::textChanged, {"c_wxtaskid"});
+    Edits.Watch(edtWxtopcolor, &QLineEdit::textChanged, {"c_wxtopcolor"});
+    Edits.Watch(edtWxurl, &QLineEdit::textChanged, {"c_wxurl"});
+    Edits.Watch(edtWxMarco, &QTextEdit::textChanged, {"c_wxcontent"});
+    Edits.Watch(redtTaskContentWX, &QTextEdit::textChanged, {"c_wxsmscontent"});
+
+    Edits.Watch(edtDSTaskName, &QLineEdit::textChanged, {"c_describe"});
+    Edits.Watch(lbCustomerLevel, &QListWidget::itemChanged, {"c_customerlevel"});
+    Edits.Watch(lbUCustomerLevel, &QListWidget::itemChanged, {"c_ucustomerlevel"});
+    Edits.Watch(cmbDepart, &QComboBox::currentIndexChanged, {"l_depart"});
 }

@@ -25,6 +25,7 @@
 #include "save_statement.h"
 #include "shared/splitter_cv.h"
 #include "templates/content/content_colouring.h"
+#include "templates/controls/field_edits.h"
 #include "templates/controls/image_list.h"
 #include "templates/model/client_data_set.h"
 #include "templates/model/data_source.h"
@@ -55,7 +56,9 @@ public:
     // ---- members the window's operations share ----
     THostContext* Host = nullptr;
     TDsMacro Macros;
+    // The text each content editor's change handler processed last.
     std::string LastContentText;
+    std::string LastContentTextWX;
     bool InAfterScroll = false;
     std::unique_ptr<db::Query> qryShared;
     std::unique_ptr<db::StoredProc> spShared;
@@ -63,6 +66,9 @@ public:
     // True while the window turns pages itself: the page handlers then stay quiet.
     bool TurningPages = false;
     TfrmTaskParamEditBase* CurParamEditor = nullptr;
+    // The fields of the selected node's record that the operator changed since it was shown;
+    // a save writes every other field as it was loaded.
+    templates::FieldEdits Edits;
     TClientDataSet cdsWxMacro;
     std::unique_ptr<TDataSource> dsWxMacro;
 
@@ -187,6 +193,8 @@ public:
     std::unique_ptr<TDataSource> dsDSTaskParameter;
     // The cdsParam row chklstList was filled for; -1 for none.
     int chklstListRecord = -1;
+    // Whether the operator changed the ticks of chklstList since it was filled.
+    templates::FieldEdits CheckListEdits;
     void InitParamColumns();
     void LoadTaskParams(const TaskTreeNode& node);
     void ShowParamPanel(const std::string& type);
@@ -248,8 +256,9 @@ public:
     void LoadPipes();
     void lbSendPipeClick();
     void AttachPipeHandlers();
-    // The ticked channels as c_pipe holds them: "interface,channel;" each, empty for all.
-    std::string SelectedPipes() const;
+    // The ticked channels as c_pipe holds them: "interface,channel;" each, empty for all;
+    // the channels of the stored text that the list does not offer follow, as stored.
+    std::string SelectedPipes(const std::string& stored) const;
 
     // ---- actions ----
     void actHelpExecute();
@@ -302,6 +311,7 @@ private:
     };
     templates::SaveStatements ParamStatements(const ParamRows& rows);
     templates::EditedField SubTaskField(const std::string& column);
+    bool MasterRowStored(int32_t smsid);
     bool CallSaveDsTask(const TSmsTask& master);
     // The first value too long for its column refuses the save: shown, logged, and its
     // field brought to view with the focus in it.
@@ -310,13 +320,15 @@ private:
     // Runs the statements in order; the first failure is reported by its statement and
     // ends the run.
     bool RunStatements(const templates::SaveStatements& statements);
-    // Runs the save's statements in one transaction; "保存成功！" when they all ran.
+    // Runs the save's statements in one transaction; "保存成功！" when they all ran. A save
+    // that failed on a lost connection brings the host's connection back.
     bool RunInTransaction(const std::function<bool()>& statements, const char* errorHead);
+    void ReconnectAfterLostSave();
     void ShowParamRow(TClientDataSet& rows, QWidget* page, int row);
     void ShowMacroNodeText(QTreeWidgetItem* node);
     TServiceLog* Log() const;
-    // Runs a statement on qryShared: closed, replaced, executed.
-    void ExecShared(const std::string& sql, const db::Params& params);
+    // Runs a statement on qryShared: closed, replaced, executed; the rows it touched.
+    int64_t ExecShared(const std::string& sql, const db::Params& params);
 
     // The controls and their layout (no data).
     void BuildControls();
@@ -329,6 +341,8 @@ private:
     QWidget* BuildTaskParameterPage();
     QWidget* BuildWxMacroPage();
     void AttachQuoteGuards();
+    // Which record field each editing control feeds.
+    void WatchFieldEdits();
     void AttachLimitKeyFilters();
     void FormShow();
 
@@ -359,4 +373,6 @@ private:
     bool EditorShowsRow(QWidget* panel, int32_t serial) const;
 
     std::vector<std::unique_ptr<TDepart>> departs_;
+    // The database's message of the save's failing step; empty when none failed that way.
+    std::string saveError_;
 };

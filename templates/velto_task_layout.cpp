@@ -109,6 +109,7 @@ void TfrmVeltoTask::BuildControls() {
     connect(cbMediaType_wx, &QCheckBox::clicked, this, [this] { cbMediaType_wxClick(); });
     AttachLimitKeyFilters();
     AttachQuoteGuards();
+    WatchFieldEdits();
 }
 
 QWidget* TfrmVeltoTask::BuildToolbar() {

@@ -205,12 +205,12 @@ void TfrmVeltoTask::InsertWxMacroItemClick(QAction* item) {
 }
 
 void TfrmVeltoTask::redtTaskContentWXChange() {
-    TStringMgr::StripQuotes(redtTaskContentWX);
+    if (!Edits.IsShowing()) TStringMgr::StripQuotes(redtTaskContentWX);
     const QString shown = redtTaskContentWX->toPlainText();
     const std::string text = shown.toStdString();
     ShowContentCount(tsContent_wx, "微信生成模板内容", text);
-    if (text == LastContentText) return;
-    LastContentText = text;
+    if (text == LastContentTextWX) return;
+    LastContentTextWX = text;
     const QSignalBlocker quiet(redtTaskContentWX);
     templates::CaretKeeper caret(redtTaskContentWX);
     templates::ContentColours colours(redtTaskContentWX);

@@ -1,8 +1,13 @@
 #include "macro_tree_node.h"
 
 #include "templates/controls/image_list.h"
+#include "templates/model/velto_task.h"
 
-MacroTreeNode::MacroTreeNode(TVeltoTask* task, const QString& text) : task_(task) { setText(0, text); }
+MacroTreeNode::MacroTreeNode(std::unique_ptr<TVeltoTask> shown, const QString& text) : task_(std::move(shown)) {
+    setText(0, text);
+}
+
+MacroTreeNode::~MacroTreeNode() = default;
 
 MacroTreeNode::MacroTreeNode(TDsMacroItem* shared, const QString& text) : item_(shared) { setText(0, text); }
 

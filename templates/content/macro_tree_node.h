@@ -1,5 +1,6 @@
-// A node of the macro tree: the root stands for the sub-template record (held by the
-// template tree), every other node for a macro. First-level macros are the window's
+// A node of the macro tree: the root stands for the sub-template, with a copy of its record
+// that takes the operator's content edits while it is shown (the template tree's record
+// stays as stored until a save stores them); every other node stands for a macro. First-level macros are the window's
 // Macros items; deeper nodes own an item made for them.
 #pragma once
 
@@ -13,12 +14,13 @@ class TVeltoTask;
 
 class MacroTreeNode : public QTreeWidgetItem {
 public:
-    MacroTreeNode(TVeltoTask* task, const QString& text);
+    MacroTreeNode(std::unique_ptr<TVeltoTask> shown, const QString& text);
+    ~MacroTreeNode() override;
     MacroTreeNode(TDsMacroItem* shared, const QString& text);
     MacroTreeNode(std::unique_ptr<TDsMacroItem> own, const QString& text);
 
-    // The sub-template record of the root; null for a macro node.
-    TVeltoTask* VeltoTask() const { return task_; }
+    // The root's copy of the sub-template record; null for a macro node.
+    TVeltoTask* VeltoTask() const { return task_.get(); }
     // The macro of a macro node; null for the root.
     TDsMacroItem* MacroItem() const { return item_; }
     bool IsFormatMacro() const { return item_ && item_->c_type == "2"; }
@@ -30,7 +32,7 @@ public:
     static MacroTreeNode* Of(QTreeWidgetItem* item) { return dynamic_cast<MacroTreeNode*>(item); }
 
 private:
-    TVeltoTask* task_ = nullptr;
+    std::unique_ptr<TVeltoTask> task_;
     TDsMacroItem* item_ = nullptr;
     std::unique_ptr<TDsMacroItem> own_;
     int imageIndex_ = -1;

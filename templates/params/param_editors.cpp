@@ -48,12 +48,13 @@ TfrmTaskParamEditBase* ShowParamEditor(TfrmTaskParamEditBase* current, QWidget* 
     if (!ParamEditors) return nullptr;
     TfrmTaskParamEditBase* editor =
         PanelEditor(panel, [&paramType](TfrmTaskParamEditBase& e) { return e.AcceptsType(paramType); });
-    if (editor) {
+    if (!editor) editor = PanelEditor(panel, [](TfrmTaskParamEditBase& e) { return e.IsDefaultEditor(); });
+    if (!editor) return nullptr;
+    const templates::FieldEdits::Showing filling(editor->Edits);
+    editor->Edits.Clear();
+    if (editor->AcceptsType(paramType)) {
         editor->Serial = serial;
         editor->SetParamType(paramType);
-    } else {
-        editor = PanelEditor(panel, [](TfrmTaskParamEditBase& e) { return e.IsDefaultEditor(); });
-        if (!editor) return nullptr;
     }
     editor->SetParamName(paramName);
     editor->SetValueList(valueList);

@@ -22,6 +22,7 @@ TfrmTaskParamEditBase::TfrmTaskParamEditBase(QWidget* owner) : QFrame(owner) {
 void TfrmTaskParamEditBase::Init(THostContext* host, int32_t serial, const std::string& paramType,
                                  const std::string& paramName, const std::string& value,
                                  const std::string& valueList) {
+    const templates::FieldEdits::Showing filling(Edits);
     Host = host;
     SetParamType(paramType);
     SetParamName(paramName);

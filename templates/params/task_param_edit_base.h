@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "templates/controls/field_edits.h"
 #include "velto/host_context.h"
 
 class TfrmTaskParamEditBase : public QFrame {
@@ -26,6 +27,12 @@ public:
     int32_t Serial = 0;
 
     QFrame* pnlParamEdit = nullptr;
+
+    // The operator's changes of the value since the frame was last filled for a row; the
+    // frame's own filling is a display.
+    templates::FieldEdits Edits;
+    static constexpr const char* kValueField = "value";
+    bool ValueEdited() const { return Edits.Edited(kValueField); }
 
     virtual void SetValue(const std::string& value);
     virtual std::string GetValue() const;

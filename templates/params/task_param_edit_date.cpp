@@ -31,6 +31,7 @@ TfrmTaskParamEditDate::TfrmTaskParamEditDate(QWidget* owner) : TfrmTaskParamEdit
     row->addStretch(1);
     setFocusProxy(edtParamValue);
     connect(edtParamValue, &QLineEdit::textChanged, this, [this] { edtParamValueChange(); });
+    Edits.Watch(edtParamValue, &QLineEdit::textChanged, {kValueField});
     edtParamValue->OnKeyPress = [this](QChar& key) { edtParamValueKeyPress(key); };
 
     pmParam = new QMenu(this);
@@ -94,6 +95,9 @@ void TfrmTaskParamEditDate::pmItemYearClick(QObject* sender) {
     edtParamValue->setCursorPosition(start + int(token.size()));
 }
 
-void TfrmTaskParamEditDate::edtParamValueChange() { TStringMgr::StripQuotes(edtParamValue); }
+// A value shown for a row keeps its quotes; the operator's own text loses them.
+void TfrmTaskParamEditDate::edtParamValueChange() {
+    if (!Edits.IsShowing()) TStringMgr::StripQuotes(edtParamValue);
+}
 
 void TfrmTaskParamEditDate::edtParamValueKeyPress(QChar& key) { TStringMgr::BlockQuoteKey(key); }

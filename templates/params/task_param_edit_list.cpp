@@ -28,6 +28,7 @@ TfrmTaskParamEditList::TfrmTaskParamEditList(QWidget* owner) : TfrmTaskParamEdit
     row->addWidget(cmbValueList);
     row->addStretch(1);
     setFocusProxy(cmbValueList);
+    Edits.Watch(cmbValueList, &QComboBox::currentIndexChanged, {kValueField});
 }
 
 std::string TfrmTaskParamEditList::ChoiceCode(const std::string& choice) {

@@ -236,10 +236,10 @@ TEST_P(ChannelListTest, AllChannelsAndSingleChannelsExcludeEachOther) {
     click(1, Qt::Checked);
     click(3, Qt::Checked);
     EXPECT_EQ(ticks(), ".x.x");
-    EXPECT_EQ(window->SelectedPipes(), "3,1;3,3;");
+    EXPECT_EQ(window->SelectedPipes(""), "3,1;3,3;");
     click(0, Qt::Checked);
     EXPECT_EQ(ticks(), "x...");
-    EXPECT_EQ(window->SelectedPipes(), "");
+    EXPECT_EQ(window->SelectedPipes(""), "");
     click(2, Qt::Checked);
     EXPECT_EQ(ticks(), "..x.");
     // Unticking changes nothing else.
@@ -248,7 +248,7 @@ TEST_P(ChannelListTest, AllChannelsAndSingleChannelsExcludeEachOther) {
     EXPECT_EQ(ticks(), ".x..");
     click(1, Qt::Unchecked);
     EXPECT_EQ(ticks(), "....");
-    EXPECT_EQ(window->SelectedPipes(), "");
+    EXPECT_EQ(window->SelectedPipes(""), "");
 }
 
 // Ticks made with the space bar and with the mouse on the check box answer as clicks do.

@@ -48,6 +48,8 @@ protected:
     }
 
     QTreeWidgetItem* Root() { return window->tvmacro->topLevelItem(0); }
+    // The root's copy of the sub-template record, which takes the content edits.
+    TVeltoTask* Shown() { return MacroTreeNode::Of(Root())->VeltoTask(); }
 
     MacroTreeNode* MacroNode(const std::string& text, QTreeWidgetItem* under = nullptr) {
         QTreeWidgetItem* parent = under ? under : Root();
@@ -86,7 +88,10 @@ TEST_P(MacroTreeTest, TreeMacrosAndMenuOfASubTemplate) {
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(Root()->text(0).toStdString(), "apply");
     EXPECT_EQ(tree->currentItem(), Root());
-    EXPECT_EQ(MacroTreeNode::Of(Root())->VeltoTask(), Node("apply")->VeltoTask());
+    // A copy of the record: edits stay out of the template tree's record until they are stored.
+    EXPECT_NE(Shown(), Node("apply")->VeltoTask());
+    EXPECT_EQ(Shown()->l_smsid, 11);
+    EXPECT_EQ(Shown()->c_content, "Hi <A>");
     EXPECT_EQ(MacroTreeNode::Of(Root())->ImageIndex(), 0);
 
     // Macros: general ones first, neither virtual macros nor rows of unknown type.
@@ -142,7 +147,7 @@ TEST_P(MacroTreeTest, TreeMacrosAndMenuOfASubTemplate) {
 TEST_P(MacroTreeTest, SelectedNodeDecidesWhatTheEditorShowsAndWhereEditsGo) {
     InsertMacroRows();
     OpenOnSubTemplate("Hi <A>");
-    TVeltoTask* task = Node("apply")->VeltoTask();
+    TVeltoTask* task = Shown();
     ui::TRichEdit* editor = window->redtTaskContent;
     EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A>");
 
@@ -177,12 +182,13 @@ TEST_P(MacroTreeTest, SelectedNodeDecidesWhatTheEditorShowsAndWhereEditsGo) {
     EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A> <B>");
     EXPECT_EQ(MenuCaptions().size(), 5u);
 
-    // Another sub-template reloads the tree from its record; the edits stay in the records.
+    // Another sub-template reloads the tree from its record; edits never saved are gone.
+    EXPECT_EQ(Node("apply")->VeltoTask()->c_content, "Hi <A>");
     Select("other");
     EXPECT_EQ(Root()->text(0).toStdString(), "other");
     EXPECT_EQ(editor->toPlainText().toStdString(), "other <A>");
     Select("apply");
-    EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A> <B>");
+    EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A>");
 }
 
 TEST_P(MacroTreeTest, KnownMacrosAreRed) {
@@ -223,7 +229,7 @@ TEST_P(MacroTreeTest, UndoTakesBackTheOperatorsChangesOneByOne) {
     OpenOnSubTemplate("Hi <A>");
     window->show();
     ui::TRichEdit* editor = window->redtTaskContent;
-    const TVeltoTask* task = Node("apply")->VeltoTask();
+    const TVeltoTask* task = Shown();
     editor->setFocus();
     EXPECT_FALSE(editor->document()->isUndoAvailable());
     editor->moveCursor(QTextCursor::End);
@@ -283,7 +289,7 @@ TEST_P(MacroTreeTest, CharacterCountOnEveryChange) {
     window->redtTaskContent->setPlainText("it's");
     EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "its");
     EXPECT_EQ(SmsCaption(), "短信模板内容（当前字数：3）");
-    EXPECT_EQ(Node("apply")->VeltoTask()->c_content, "its");
+    EXPECT_EQ(Shown()->c_content, "its");
 }
 
 TEST_P(MacroTreeTest, InsertMenuPutsTheMacroIntoTheEditorInFront) {
@@ -297,7 +303,7 @@ TEST_P(MacroTreeTest, InsertMenuPutsTheMacroIntoTheEditorInFront) {
     insertB->trigger();
     EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "ab<B>");
     EXPECT_EQ(Colours(window->redtTaskContent), "kkrrr");
-    EXPECT_EQ(Node("apply")->VeltoTask()->c_content, "ab<B>");
+    EXPECT_EQ(Shown()->c_content, "ab<B>");
 
     // A selection is replaced.
     QTextCursor select = window->redtTaskContent->textCursor();

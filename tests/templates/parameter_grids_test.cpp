@@ -191,9 +191,9 @@ TEST_P(ParameterGridTest, EditedValuesAreWrittenIntoTheRowWhenItIsLeft) {
     testsupport::TypeKeys(DateEditor()->edtParamValue, "'");
     PickParam("untouched");
     EXPECT_EQ(GridValue("pattern"), "a<yyyy>b");
-    // Leaving a row commits the editor's value even when it did not change: trimmed.
+    // A row left without an edit keeps its stored value, blanks and all.
     PickParam("text");
-    EXPECT_EQ(GridValue("untouched"), "kept");
+    EXPECT_EQ(GridValue("untouched"), "  kept  ");
 
     // Nothing reaches the database before the save; a new selection reloads the rows.
     EXPECT_EQ(Platform().Select("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 1").Row(0)[0].AsString(), "old");
@@ -224,8 +224,9 @@ TEST_P(ParameterGridTest, MultiChoiceRowsAreTickedFromTheirValueAndGiveTheTicked
     PickParam("no list");
     EXPECT_EQ(GridValue("none ticked"), "02;");
     EXPECT_EQ(CheckListTexts(), Texts{});
+    // An empty check list ticked nothing anew: the stored value stays.
     PickParam("text");
-    EXPECT_EQ(GridValue("no list"), "");
+    EXPECT_EQ(GridValue("no list"), "01;");
 
     // The first item excludes the others, and the others the first.
     PickParam("levels");
