@@ -32,6 +32,8 @@ class TFlatEdit;
 
 namespace windows {
 
+class TAdvanceSetForm;
+
 class TfrmSynonymCfg : public ui::BaseWindow {
     Q_OBJECT
 public:
@@ -115,6 +117,10 @@ private:
     void LoadEditor();
     void ModeChosenOnRow();
     void LogToFile(const std::string& text) const;
+    // The local table names of a successful preparation into Cfg and its file; false, with
+    // the names as they were and the preparation's new tables dropped, when the file
+    // cannot be written.
+    bool TakePreparedNames(TAdvanceSetForm& preparation);
 
     db::Query qrySynonym;
     bool showingRows_ = false;
