@@ -510,10 +510,12 @@ void TfrmSynonymCfg::btnDbsetInitClick() {
         };
         try {
             TAdvanceSetForm preparation(Host, Cfg->Data.get());
-            if (!preparation.Ok)
+            if (!preparation.Ok) {
                 alert(preparation.Failure);
-            else if (!(success = TakePreparedNames(preparation)))
-                alert("配置文件未能写入，本次创建的表已删除");
+            } else {
+                success = TakePreparedNames(preparation);
+                if (!success) alert("配置文件未能写入，本次创建的表已删除");
+            }
         } catch (const std::exception& e) {
             alert(e.what());
             success = false;

@@ -49,7 +49,8 @@ public:
     // other kind: a table of the platform user. False, after a box, when the check fails.
     bool DbObjectExists(const std::string& name, const std::string& kind);
     void SetSynonymRow(const std::string& name, const std::string& typeText);
-    // Puts the configuration file's local table names and the type "数据库" into the rows.
+    // Puts the configuration file's local table names and the type "数据库" into the rows;
+    // a row keeps its own name where the file has none.
     void FillDatabaseRows();
 
     // The row-leave and row-arrive steps of cdsSynonym.
