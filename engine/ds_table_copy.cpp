@@ -1,5 +1,6 @@
 #include "engine/ds_table_copy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <deque>
@@ -169,21 +170,17 @@ public:
         : log_(host ? host->ServiceLog : nullptr), dsConn_(dsConn), csConn_(csConn), localTable_(localTable),
           reportErrors_(reportErrors), stopRequested_(stopRequested), kf_(&csConn), exists_(&csConn) {}
 
-    // TBUSINFLAG and TDICTIONARY: emptied, then filled with every source row.
+    // TBUSINFLAG and TDICTIONARY: the source read first, then the copy emptied and filled in
+    // one transaction, so that a failure leaves the old rows whole. A row the local table
+    // refuses ends its pass, as any error ends a transaction: it is logged and the next
+    // pass leaves it out. After a lost connection the whole pass runs again; a row that
+    // keeps losing it is given up like a refused one.
     bool Refill(const std::string& sourceSql, const std::vector<CopyColumn>& columns, const std::string& readErrorHead,
-                bool showReadError, const std::string& insertErrorHead) {
-        std::string truncate;
-        try {
-            truncate = csConn_.dialect().TruncateTable(localTable_);
-            kf_.SetSQL(truncate);
-            kf_.ExecSQL();
-        } catch (const std::exception& e) {
-            servicelog::LogToFile(log_, "删除表" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + truncate);
-            return false;
-        }
+                bool showReadError, const std::string& insertErrorHead, RefillReport& report) {
         if (!ReadSource(sourceSql, [&](const std::string& message) {
                 if (TDBErrorType::IsConnectionLost(message)) ReconnectDatabase(2);
-                const std::string line = readErrorHead + message + "，sql是：" + sourceSql;
+                report.Failure = readErrorHead + message;
+                const std::string line = report.Failure + "，sql是：" + sourceSql;
                 if (showReadError) servicelog::LogInfo(log_, line);
                 servicelog::LogToFile(log_, line);
             }))
@@ -191,19 +188,44 @@ public:
         const std::vector<int> fields = FieldIndexes(columns);
         PrepareInsert(columns);
         const db::Rows& rows = ds_.AllRows();
-        for (size_t row = 0; row < rows.Count(); ++row) {
-            for (int attempt = 1;; ++attempt) {
-                try {
+        std::vector<bool> refused(rows.Count(), false);
+        size_t failedAt = rows.Count() + 1;   // where the last pass failed: a row, or Count() outside the rows
+        int attempt = 1;
+        for (;;) {
+            std::string truncate;
+            size_t row = rows.Count();   // the row being inserted; none during the truncation and the commit
+            bool truncated = false;
+            try {
+                db::Transaction transaction(csConn_);
+                truncate = csConn_.dialect().TruncateTable(localTable_);
+                csConn_.Execute(truncate);
+                truncated = true;
+                for (row = 0; row < rows.Count(); ++row) {
+                    if (refused[row]) continue;
                     BindInsert(columns, fields, rows.Row(row));
                     kf_.ExecSQL();
-                    break;
-                } catch (const std::exception& e) {
-                    if (!TryAgain(insertErrorHead + e.what() + "，sql是：" + kf_.SQL(), e, attempt)) break;
                 }
+                row = rows.Count();
+                transaction.Commit();
+                report.RefusedRows = std::count(refused.begin(), refused.end(), true);
+                report.Failure.clear();
+                return true;
+            } catch (const std::exception& e) {
+                const bool inserting = row < rows.Count();
+                report.Failure = inserting    ? insertErrorHead + e.what()
+                                 : truncated ? "写入表" + localTable_ + "数据时出错，原因是" + e.what()
+                                             : "删除表" + localTable_ + "数据时出错，原因是" + e.what();
+                if (row != failedAt) attempt = 1;
+                failedAt = row;
+                if (TryAgain(report.Failure + "，sql是：" + (inserting ? kf_.SQL() : truncated ? "commit" : truncate), e,
+                             attempt)) {
+                    ++attempt;
+                    continue;
+                }
+                if (ended_ || !inserting) return false;
+                refused[row] = true;
             }
-            if (ended_) return false;
         }
-        return true;
     }
 
     // TSMSSEND: the rows above DsDataMaxSerialNo that the local table does not hold yet.
@@ -419,12 +441,15 @@ private:
 
 bool ImportDsTable(THostContext* Host, db::Connection& DsConn, const std::string& TableName, db::Connection& CsConn,
                    const std::string& LocalTable, bool WholeDictionary, bool ReportErrors,
-                   const std::function<bool()>& StopRequested) {
+                   const std::function<bool()>& StopRequested, RefillReport* Report) {
     const std::string table = db::ToUpperAscii(TableName);
     if (table != "TBUSINFLAG" && table != "TDICTIONARY" && table != "TSMSSEND") return true;
     TServiceLog* log = Host ? Host->ServiceLog : nullptr;
+    RefillReport ownReport;
+    RefillReport& report = Report ? *Report : ownReport;
     if (!db::IsPlainIdentifier(LocalTable)) {
-        servicelog::LogToFile(log, "本地表名" + LocalTable + "不是合法的表名，只能由字母、数字和下划线组成");
+        report.Failure = "本地表名" + LocalTable + "不是合法的表名，只能由字母、数字和下划线组成";
+        servicelog::LogToFile(log, report.Failure);
         return false;
     }
     // The layer checks each row against the local table's column limits before the insert.
@@ -437,14 +462,14 @@ bool ImportDsTable(THostContext* Host, db::Connection& DsConn, const std::string
         return copy.Refill("select C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, C_INTERFACECFMCODE, VC_REQNAME, "
                            "VC_CFMNAME from tbusinflag",
                            BusinFlagColumns(), "从直销库导入tbusinflag数据时出错，原因是", true,
-                           "插入TBUSINFLAG数据时出错，原因是");
+                           "插入TBUSINFLAG数据时出错，原因是", report);
     if (table == "TDICTIONARY")
         return copy.Refill(WholeDictionary
                                ? "select L_KEYNO, C_KEYVALUE, C_CAPTION, C_MODIFY, C_MEMO from tdictionary"
                                : "select L_KEYNO, C_KEYVALUE, C_CAPTION, C_MODIFY, C_MEMO from tdictionary "
                                  "where l_keyno in (1003,1013)",
                            DictionaryColumns(), "从直销库导入tdictionary数据时出错，原因是", false,
-                           "插入tdictionary数据时出错，原因是");
+                           "插入tdictionary数据时出错，原因是", report);
     return copy.AddNewSendRows();
 }
 

@@ -76,11 +76,13 @@ void TDataSetCfg::LoadConfig() {
     }
 }
 
-void TDataSetCfg::SaveConfig() {
+bool TDataSetCfg::SaveConfig() {
     try {
         WriteConfig();
+        return true;
     } catch (const std::exception& e) {
         ShowFileError(e);
+        return false;
     }
 }
 

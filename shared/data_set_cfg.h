@@ -24,8 +24,8 @@ public:
     explicit TDataSetCfg(bool ciphered, TServiceLog* log = nullptr);
     virtual ~TDataSetCfg() = default;
 
-    // Writes Data to both files, or (showing a box) leaves both as they were.
-    void SaveConfig();
+    // Writes Data to both files, or (showing a box) leaves both as they were and gives false.
+    bool SaveConfig();
     // The same without the box: raises std::exception when the files cannot be written.
     void WriteConfig();
 

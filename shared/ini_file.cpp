@@ -17,6 +17,8 @@ namespace {
 
 // Bytes a value cannot hold: they would end its line or the text.
 constexpr std::string_view kLineBreaking("\0\r\n", 3);
+// What an editor that saves UTF-8 may put ahead of the first line.
+constexpr std::string_view kUtf8ByteOrderMark("\xEF\xBB\xBF");
 
 std::string_view TrimBlanksAndTabs(std::string_view text) {
     const size_t begin = text.find_first_not_of(" \t");
@@ -76,7 +78,9 @@ void IniFile::Load() {
     sections_.clear();
     const std::optional<std::string> content = ReadWholeFile(path_);
     if (!content) return;
-    std::istringstream lines(*content);
+    std::string_view text = *content;
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    std::istringstream lines{std::string(text)};
     for (std::string line; std::getline(lines, line);) {
         if (line.ends_with('\r')) line.pop_back();
         if (auto name = HeaderName(line))

@@ -17,7 +17,8 @@ public:
     const std::string& Path() const { return path_; }
 
     // Reads the file afresh; a missing file (or folder) is an empty one. An unreadable file
-    // raises std::runtime_error and leaves the content empty.
+    // raises std::runtime_error and leaves the content empty. A UTF-8 byte-order mark ahead
+    // of the first line is passed over, and Bytes() does not write it back: the file holds GBK.
     void Load();
     // The content in the file's form (lines ended by CR LF).
     std::string Bytes() const;

@@ -174,7 +174,7 @@ constexpr int kSecondRow = 84;
 
 }  // namespace
 
-TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record)
+TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record, PreparationFor purpose)
     : ui::BaseWindow(velto::HostSkinList(host), nullptr),
       Host(host),
       DsConn(std::make_unique<db::Connection>()),
@@ -195,7 +195,8 @@ TAdvanceSetForm::TAdvanceSetForm(THostContext* host, const TDataSetType* record)
       edtSmsDictTab(Edit(edtDictTab->parentWidget(), "edtSmsDictTab", kLocalStart, kSecondRow, false)),
       btn10(ui::Button(edtDictTab->parentWidget(), "btn10", "检测数据完整", {400, kSecondRow - 1, 130, 25})),
       btn9(ui::Button(edtDictTab->parentWidget(), "btn9", "导入最小字典项", {136, 140, 130, 25})),
-      btn1(ui::Button(edtDictTab->parentWidget(), "btn1", "导入全部字典项", {276, 140, 130, 25})) {
+      btn1(ui::Button(edtDictTab->parentWidget(), "btn1", "导入全部字典项", {276, 140, 130, 25})),
+      purpose_(purpose) {
     setObjectName("TAdvanceSetForm");
     setWindowTitle(QStringLiteral("高级设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -389,6 +390,8 @@ std::string TAdvanceSetForm::FreeTableName(const LocalTableSpec& table, const st
         return query.FieldByName("icnt").AsInteger() != 0;
     };
     if (table.checkedNameFirst && db::IsPlainIdentifier(checkedName) && !taken(checkedName)) return checkedName;
+    if (purpose_ == PreparationFor::Operator)
+        throw db::DbError("表" + checkedName + "不存在，请在直销配置中重新初始化");
     for (const std::string& candidate : GeneratedNames(table.nameBase))
         if (!taken(candidate)) return candidate;
     throw db::DbError("没有可用的表名：" + std::string(table.nameBase) + "1_DBSet 到 " + table.nameBase + "100_DBSet 都已存在");
@@ -471,19 +474,25 @@ void TAdvanceSetForm::btn1Click() { ImportFromButton("tdictionary", DataSet->Dic
 
 void TAdvanceSetForm::ImportFromButton(const char* sourceTable, const std::string& localTable, bool wholeDictionary) {
     bool done = false;
+    engine::RefillReport report;
     try {
         ui::SqlWaitCursor wait;
-        done = engine::ImportDsTable(Host, *DsConn, sourceTable, *CsConn, localTable, wholeDictionary, false);
+        done = engine::ImportDsTable(Host, *DsConn, sourceTable, *CsConn, localTable, wholeDictionary, false, {},
+                                     &report);
     } catch (const std::exception& e) {
         // What the copy lets out would otherwise end the event loop.
-        ui::ShowMessage(e.what(), kCaption, ui::Buttons::Ok, ui::Icon::Error);
+        report.Failure = e.what();
+    }
+    if (!done) {
+        ui::ShowMessage("导入失败，原表数据未变。原因是：" + report.Failure, kCaption, ui::Buttons::Ok, ui::Icon::Error);
         return;
     }
-    if (done) ShowInfo("导入完毕！");
+    ShowInfo(report.RefusedRows ? "导入完毕！其中" + std::to_string(report.RefusedRows) + "条记录未导入，详见日志"
+                                : std::string("导入完毕！"));
 }
 
 void ShowAdvanceSetForm(THostContext* host, const TDataSetType* record) {
-    TAdvanceSetForm form(host, record);
+    TAdvanceSetForm form(host, record, PreparationFor::Operator);
     form.ShowModal();
 }
 

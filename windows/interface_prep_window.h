@@ -39,6 +39,11 @@ struct LocalTableSpec;
 // What a check finds of a local table.
 enum LocalTableState : int32_t { TableMissing = 0, TableEmpty = 1, TableFilled = 2 };
 
+// Who builds the window: the initialisation creates a missing table under a free name and
+// takes the names over; the operator's window creates one only under the name the
+// configuration gives it, since nothing would record a name it chose.
+enum class PreparationFor { Initialisation, Operator };
+
 class TAdvanceSetForm : public ui::BaseWindow {
     Q_OBJECT
 public:
@@ -47,7 +52,8 @@ public:
     // filled) drops the tables it created. host must hold the open platform connection.
     // Errors outside the guarded steps (reading SegmentDBPwd, an error the copy lets out)
     // raise std::exception.
-    TAdvanceSetForm(THostContext* host, const TDataSetType* record);
+    TAdvanceSetForm(THostContext* host, const TDataSetType* record,
+                    PreparationFor purpose = PreparationFor::Initialisation);
     ~TAdvanceSetForm() override;
 
     // A check of one local table by name; a tsms_synonym row of the database mode names
@@ -67,6 +73,9 @@ public:
     // name that the record's field of the kind holds, with its unique index; true when the
     // table was created (Failure says why not). Never raises.
     bool CreateLocalTable(THostContext* host, TDataSetType* record, int32_t kind);
+
+    // Drops the tables this construction created (for a caller that cannot keep them).
+    void DropCreatedTables();
 
     // Handlers of the buttons.
     void btn2Click();
@@ -115,16 +124,16 @@ private:
     // True when the table has its rows (or takes none from this window).
     bool Fill(const LocalTableSpec& table, const std::string& localTable);
     void PrepareAll();
-    void DropCreatedTables();
     void ImportFromButton(const char* sourceTable, const std::string& localTable, bool wholeDictionary);
     TServiceLog* Log() const;
 
+    const PreparationFor purpose_;
     // The tables this construction created, dropped again when it fails.
     std::vector<std::string> created_;
 };
 
-// Builds the window (so the preparation runs again), shows it modally centred on the screen
-// and releases it. Errors of the construction reach the caller.
+// Builds the window for the operator (so the checks and fills run again), shows it modally
+// centred on the screen and releases it. Errors of the construction reach the caller.
 void ShowAdvanceSetForm(THostContext* host, const TDataSetType* record);
 
 }  // namespace windows

@@ -34,6 +34,8 @@ void SynonymRows::InsertInFront(SynonymRow row) {
     row.C_SYNONYM_NAME = FitToBytes(row.C_SYNONYM_NAME, kNameBytes);
     row.C_TYPE = FitToBytes(row.C_TYPE, kTypeBytes);
     row.C_DESCRIBE = FitToBytes(row.C_DESCRIBE, kNameBytes);
+    row.StoredName = row.C_SYNONYM_NAME;
+    row.StoredType = row.C_TYPE;
     const int at = current_ < 0 ? 0 : current_;
     rows_.insert(rows_.begin() + at, std::move(row));
     current_ = at;
@@ -45,6 +47,13 @@ void SynonymRows::SetNameAndType(const std::string& name, const std::string& typ
     SynonymRow& row = rows_[size_t(current_)];
     row.C_SYNONYM_NAME = FitToBytes(name, kNameBytes);
     row.C_TYPE = FitToBytes(typeText, kTypeBytes);
+}
+
+void SynonymRows::MarkCurrentStored() {
+    if (current_ < 0) throw std::logic_error("没有当前记录");
+    SynonymRow& row = rows_[size_t(current_)];
+    row.StoredName = row.C_SYNONYM_NAME;
+    row.StoredType = row.C_TYPE;
 }
 
 void SynonymRows::First() { Move(0, false); }

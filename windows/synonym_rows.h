@@ -17,6 +17,12 @@ struct SynonymRow {
     std::string C_SYNONYM_NAME;   // at most 100 GBK bytes
     std::string C_TYPE;           // the type as shown: "同义词", "本地数据表", "数据库"
     std::string C_DESCRIBE;       // at most 100 GBK bytes
+    // The name and type as tsms_synonym last held them: a row that shows them still holds
+    // nothing to write.
+    std::string StoredName;
+    std::string StoredType;
+
+    bool Edited() const { return C_SYNONYM_NAME != StoredName || C_TYPE != StoredType; }
 };
 
 class SynonymRows {
@@ -34,8 +40,11 @@ public:
     // The current row; raises std::logic_error when there is none.
     const SynonymRow& CurrentRow() const;
 
-    // Puts the row in front of the current one and makes it current; runs no steps.
+    // Puts the row, as tsms_synonym holds it, in front of the current one and makes it
+    // current; runs no steps.
     void InsertInFront(SynonymRow row);
+    // The current row is now what tsms_synonym holds.
+    void MarkCurrentStored();
     // Writes name and type into the current row, each held to its byte length; raises
     // std::logic_error when there is no current row.
     void SetNameAndType(const std::string& name, const std::string& typeText);

@@ -433,10 +433,12 @@ void TfrmSynonymCfg::ModeChosenOnRow() {
     modeChosenOnRow_ = true;
 }
 
+// Opened in the database mode, the rows show what tsms_synonym holds; the file's names
+// come in only when the operator chooses the mode.
 void TfrmSynonymCfg::rbcreateClick() {
     ShowPage(pagecreate);
     ShowConnectionText();
-    FillDatabaseRows();
+    if (!Loading) FillDatabaseRows();
 }
 
 void TfrmSynonymCfg::FillDatabaseRows() {
@@ -449,11 +451,12 @@ void TfrmSynonymCfg::FillDatabaseRows() {
         for (cdsSynonym.First(); !cdsSynonym.Eof(); cdsSynonym.Next()) {
             const SynonymRow& row = cdsSynonym.CurrentRow();
             const std::string& label = row.C_DESCRIBE;
-            const std::string name = label == kSendLabel    ? names.SendTable
-                                     : label == kBusinLabel ? names.Busintable
-                                     : label == kDictLabel  ? names.Dicttable
-                                                            : row.C_SYNONYM_NAME;
-            cdsSynonym.SetNameAndType(name, kDatabaseType);
+            const std::string fileName = label == kSendLabel    ? names.SendTable
+                                         : label == kBusinLabel ? names.Busintable
+                                         : label == kDictLabel  ? names.Dicttable
+                                                                : std::string();
+            // A file without the name leaves the row's own.
+            cdsSynonym.SetNameAndType(fileName.empty() ? row.C_SYNONYM_NAME : fileName, kDatabaseType);
         }
     } catch (const std::exception& e) {
         const std::string text = std::string("本地更新数据库设置出错:") + e.what();
@@ -507,26 +510,33 @@ void TfrmSynonymCfg::btnDbsetInitClick() {
         };
         try {
             TAdvanceSetForm preparation(Host, Cfg->Data.get());
-            success = preparation.Ok;
-            // Only a preparation that succeeded hands its names over: the tables of a failed
-            // one are dropped again or left unfilled.
-            if (success) {
-                Cfg->Data->SendTable = preparation.DataSet->SendTable;
-                Cfg->Data->Busintable = preparation.DataSet->Busintable;
-                Cfg->Data->Dicttable = preparation.DataSet->Dicttable;
-            } else {
+            if (!preparation.Ok) {
                 alert(preparation.Failure);
+            } else {
+                success = TakePreparedNames(preparation);
+                if (!success) alert("配置文件未能写入，本次创建的表已删除");
             }
         } catch (const std::exception& e) {
             alert(e.what());
             success = false;
         }
-        if (success) {
-            FillDatabaseRows();
-            Cfg->SaveConfig();
-        }
+        if (success) FillDatabaseRows();
     }
     Show(success ? "初始化成功" : "初始化失败", kSystemCaption, success ? ui::Icon::Information : ui::Icon::Warning);
+}
+
+// Only a preparation that succeeded hands its names over, and only once the configuration
+// file holds them: otherwise the tables it created would be named nowhere.
+bool TfrmSynonymCfg::TakePreparedNames(TAdvanceSetForm& preparation) {
+    TDataSetType& names = *Cfg->Data;
+    const TDataSetType before = names;
+    names.SendTable = preparation.DataSet->SendTable;
+    names.Busintable = preparation.DataSet->Busintable;
+    names.Dicttable = preparation.DataSet->Dicttable;
+    if (Cfg->SaveConfig()) return true;
+    names = before;
+    preparation.DropCreatedTables();
+    return false;
 }
 
 void TfrmSynonymCfg::btnDbsetAdvanceClick() {
@@ -558,10 +568,13 @@ void TfrmSynonymCfg::btnSetSynonymClick() {
         update.SetSQL(kUpdateRow);
         for (cdsSynonym.First(); !cdsSynonym.Eof(); cdsSynonym.Next()) {
             const SynonymRow& row = cdsSynonym.CurrentRow();
+            // A row that shows what was loaded keeps its stored name and code as they stand.
+            if (!row.Edited()) continue;
             update.SetParam("name", row.C_SYNONYM_NAME);
             update.SetParam("type", TypeCode(row.C_TYPE));
             update.SetParam("serialno", row.L_SERIALNO);
             update.ExecSQL();
+            cdsSynonym.MarkCurrentStored();
         }
         Show("保存成功!", kHintCaption);
     } catch (const std::exception& e) {

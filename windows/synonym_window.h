@@ -32,6 +32,8 @@ class TFlatEdit;
 
 namespace windows {
 
+class TAdvanceSetForm;
+
 class TfrmSynonymCfg : public ui::BaseWindow {
     Q_OBJECT
 public:
@@ -47,7 +49,8 @@ public:
     // other kind: a table of the platform user. False, after a box, when the check fails.
     bool DbObjectExists(const std::string& name, const std::string& kind);
     void SetSynonymRow(const std::string& name, const std::string& typeText);
-    // Puts the configuration file's local table names and the type "数据库" into the rows.
+    // Puts the configuration file's local table names and the type "数据库" into the rows;
+    // a row keeps its own name where the file has none.
     void FillDatabaseRows();
 
     // The row-leave and row-arrive steps of cdsSynonym.
@@ -115,6 +118,10 @@ private:
     void LoadEditor();
     void ModeChosenOnRow();
     void LogToFile(const std::string& text) const;
+    // The local table names of a successful preparation into Cfg and its file; false, with
+    // the names as they were and the preparation's new tables dropped, when the file
+    // cannot be written.
+    bool TakePreparedNames(TAdvanceSetForm& preparation);
 
     db::Query qrySynonym;
     bool showingRows_ = false;

@@ -171,6 +171,30 @@ TEST_F(DataSetCfgTest, SaveRewritesTheSectionInKeyOrderAndKeepsOtherSections) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// An editor that saves UTF-8 may put a byte-order mark ahead of the section: the file
+// still reads whole, in both forms of the string, and a save rewrites its one section.
+TEST_F(DataSetCfgTest, AByteOrderMarkAheadOfTheSectionIsPassedOver) {
+    const std::string clear = "Provider=OraOLEDB.Oracle.1;Password=pw;User ID=scott;Data Source=orcl";
+    Save(clear, false);
+    testsupport::WriteFile(mainFile, "\xEF\xBB\xBF" + Main() + "[Other]\r\nKeep=1\r\n");
+    testsupport::WriteFile(helpFile, "\xEF\xBB\xBF" + Help());
+    for (bool ciphered : {false, true}) {
+        SCOPED_TRACE(ciphered ? "ciphered" : "clear");
+        TDataSetCfg cfg(ciphered);
+        EXPECT_EQ(cfg.Data->Connstr, ciphered ? TEncrypt::Crypt(clear) : clear);
+        cfg.Data->SendTable = "tsmssend3_DBSet";
+        cfg.SaveConfig();
+        const std::string main = Main();
+        EXPECT_EQ(main.find("\xEF\xBB\xBF"), std::string::npos);
+        EXPECT_EQ(main.find("[DSDataSet]"), main.rfind("[DSDataSet]"));
+        EXPECT_TRUE(main.starts_with("[Other]\r\nKeep=1\r\n[DSDataSet]\r\n")) << main;
+        EXPECT_EQ(TDataSetCfg(false).Data->SendTable, "tsmssend3_DBSet");
+        EXPECT_EQ(TDataSetCfg(false).Data->Connstr, clear);
+        testsupport::WriteFile(mainFile, "\xEF\xBB\xBF" + main);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(DataSetCfgTest, RandomConnectionStringsSurviveASaveAndALoad) {
     std::mt19937 rng(1106);
     for (int i = 0; i < 300; ++i) {

@@ -121,13 +121,44 @@ TEST_P(DatabaseModeTest, ChoosingTheModeFillsTheRowsFromTheFile) {
     w->btnSetSynonym->click();
     EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1|tbusinflag5_DBSet|3", "2|tsmssend5_DBSet|3", "3|KEEP_ME|3"}));
 
-    // Opened again in the database mode, the grid shows the file's names, not the stored ones.
+    // Opened again in the database mode, the grid shows the stored names, whatever the file
+    // holds, and an unedited save changes no row.
     WriteConfig("", "tsmssend9_DBSet", "tbusinflag9_DBSet", "tdictionary9_DBSet");
     auto again = Open();
     EXPECT_TRUE(again->rbcreate->isChecked());
-    EXPECT_EQ(GridRows(*again), (std::vector<std::string>{"1|tbusinflag9_DBSet|数据库|直销业务表",
-                                                          "2|tsmssend9_DBSet|数据库|直销短信接口表",
-                                                          "3|KEEP_ME|数据库|其他表"}));
+    EXPECT_EQ(GridRows(*again), filled);
+    again->btnSetSynonym->click();
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1|tbusinflag5_DBSet|3", "2|tsmssend5_DBSet|3", "3|KEEP_ME|3"}));
+}
+
+// The file's names fill the rows only where it has them: a row keeps its stored name in
+// place of an empty one, with the file missing or the name missing from it.
+TEST_P(DatabaseModeTest, ChoosingTheModeNeverEmptiesAStoredName) {
+    struct Case {
+        const char* name;
+        bool file;
+        const char* busin;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"no file", false, "", {"1|TBUSINFLAG|数据库|直销业务表", "2|TSMSSEND|数据库|直销短信接口表", "3|TDICTIONARY|数据库|直销数据字典表"}},
+        {"one name", true, "tbusinflag2_DBSet",
+         {"1|tbusinflag2_DBSet|数据库|直销业务表", "2|TSMSSEND|数据库|直销短信接口表", "3|TDICTIONARY|数据库|直销数据字典表"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ConfigFile());
+        if (c.file) WriteConfig("", "", c.busin, "");
+        auto w = Open();
+        ASSERT_TRUE(w->rbSynonym->isChecked());
+        w->rbcreate->setChecked(true);
+        EXPECT_EQ(GridRows(*w), c.rows);
+        w->btnSetSynonym->click();
+        std::vector<std::string> stored;
+        for (const std::string& row : c.rows) stored.push_back(row.substr(0, row.find("|数据库|")) + "|3");
+        EXPECT_EQ(StoredRows(), stored);
+        cs().Execute("update tsms_synonym set c_type = '1', c_synonym_name = case l_serialno when 1 then 'TBUSINFLAG' "
+                     "when 2 then 'TSMSSEND' else 'TDICTIONARY' end");
+    }
 }
 
 // ---- the connection string --------------------------------------------------------------
@@ -326,10 +357,65 @@ TEST_P(DatabaseModeTest, AnUnreachableDirectSalesDatabaseFailsTheInitialisation)
     EXPECT_EQ(cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger(), tables);
     EXPECT_EQ(TablesNamed("tsmssend1_DBSet"), 1);
 
+    // The rows keep their stored names where the file has none.
     w->btnSetSynonym->click();
-    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1||3", "2|tsmssend1_DBSet|3", "3||3"}));
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1|TBUSINFLAG|3", "2|tsmssend1_DBSet|3", "3|TDICTIONARY|3"}));
     const TDataSetType stored = StoredConfig();
     EXPECT_EQ(stored.SendTable + "|" + stored.Busintable + "|" + stored.Dicttable, "tsmssend1_DBSet||");
+}
+
+// A configuration file that cannot take the names fails the initialisation: the tables it
+// created are dropped, and neither the record nor the rows take a name.
+TEST_P(DatabaseModeTest, AConfigurationFileThatCannotBeWrittenFailsTheInitialisation) {
+    WriteConfig(CreateDirectSalesDatabase(), "", "", "");
+    cs().Execute("update tsms_synonym set c_type = '3', c_synonym_name = null");
+    const std::string fileBefore = testsupport::ReadFile(ConfigFile());
+    const int64_t tables = cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger();
+    auto w = Open();
+    const std::vector<std::string> rows = GridRows(*w);
+    TakeBoxes();
+    std::filesystem::remove_all(temp / "help");
+
+    w->btnDbsetInit->click();
+    const std::vector<std::string> shown = TakeBoxes();
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(shown[0].starts_with("系统提示|写配置数据库连接方式的配置文件时出错:")) << shown[0];
+    EXPECT_EQ(shown[1], "系统提示|初始化失败");
+    EXPECT_EQ(cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger(), tables);
+    EXPECT_EQ(w->Cfg->Data->SendTable + w->Cfg->Data->Busintable + w->Cfg->Data->Dicttable, "");
+    EXPECT_EQ(GridRows(*w), rows);
+    EXPECT_EQ(testsupport::ReadFile(ConfigFile()), fileBefore);
+}
+
+// With the configured interface table gone, the advanced options create no table that
+// nothing would name: each opening says what is missing and leaves the schema as it was.
+TEST_P(DatabaseModeTest, TheAdvancedOptionsLeaveNoOrphanTables) {
+    WriteConfig(CreateDirectSalesDatabase(), "", "", "");
+    cs().Execute("update tsms_synonym set c_type = '3', c_synonym_name = null");
+    auto w = Open();
+    w->btnDbsetInit->click();
+    ASSERT_EQ(TakeBoxes(), std::vector<std::string>{"系统提示|初始化成功"});
+    w->btnSetSynonym->click();
+    TakeBoxes();
+    const TDataSetType names = *w->Cfg->Data;
+    cs().Execute("drop table " + names.SendTable);
+    const int64_t tables = cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger();
+
+    for (int opening = 0; opening < 4; ++opening) {
+        SCOPED_TRACE(opening);
+        bool shown = false;
+        WhenModal<windows::TAdvanceSetForm>([&](windows::TAdvanceSetForm& form) {
+            shown = true;
+            form.close();
+        });
+        w->btnDbsetAdvance->click();
+        EXPECT_TRUE(shown);
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_TRUE(boxes[0].starts_with("系统提示|初始化tsmssend表出错！原因是：表" + names.SendTable + "不存在")) << boxes[0];
+        EXPECT_EQ(cs().Select("select count(*) from user_tables").Row(0)[0].AsInteger(), tables);
+    }
+    EXPECT_EQ(w->Cfg->Data->SendTable, names.SendTable);
 }
 
 TEST_P(DatabaseModeTest, SavesAPicture) {

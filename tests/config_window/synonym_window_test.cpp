@@ -52,19 +52,20 @@ protected:
     void CreateTable(const std::string& name) { cs().Execute("create table " + name + " (c_flag varchar(1))"); }
 };
 
-// Stored type codes as the grid shows them and as a save writes them back; the mode
-// follows the row with the smallest number.
+// Stored type codes as the grid shows them; the mode follows the row with the smallest
+// number. Saved without an edit, every row keeps its code and name as stored, also a code
+// the grid shows as another, and in the database mode also without names in the file.
 TEST_P(SynonymWindowTest, ShowsEachStoredTypeAndChoosesTheModeOfTheFirstRow) {
     struct Case {
         const char* types[3];   // c_type of rows 1, 2, 3; null for nullptr
         const char* shown[3];
         const char* mode;
-        const char* saved[3];
     } cases[] = {
-        {{nullptr, "2", "7"}, {"同义词", "本地数据表", "同义词"}, "rbSynonym", {"1", "2", "1"}},
-        {{"1", "3", ""}, {"同义词", "数据库", "同义词"}, "rbSynonym", {"1", "3", "1"}},
-        {{"2", "1", "1"}, {"本地数据表", "同义词", "同义词"}, "rbTable", {"2", "1", "1"}},
-        {{"3", "2", nullptr}, {"数据库", "数据库", "数据库"}, "rbcreate", {"3", "3", "3"}},
+        {{nullptr, "2", "7"}, {"同义词", "本地数据表", "同义词"}, "rbSynonym"},
+        {{"1", "3", ""}, {"同义词", "数据库", "同义词"}, "rbSynonym"},
+        {{"2", "1", "1"}, {"本地数据表", "同义词", "同义词"}, "rbTable"},
+        {{"3", "2", nullptr}, {"数据库", "本地数据表", "同义词"}, "rbcreate"},
+        {{"3", "3", "3"}, {"数据库", "数据库", "数据库"}, "rbcreate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -80,10 +81,9 @@ TEST_P(SynonymWindowTest, ShowsEachStoredTypeAndChoosesTheModeOfTheFirstRow) {
             EXPECT_NE(grid[size_t(r)].find(std::string("|") + c.shown[r] + "|"), std::string::npos) << grid[size_t(r)];
         }
         EXPECT_EQ(w->cdsSynonym.Current(), 0);
-        // The save as loaded: in the database mode the names come from the empty file.
-        w->btnSetSynonym->click();
         const std::vector<std::string> stored = StoredRows();
-        for (int r = 0; r < 3; ++r) EXPECT_TRUE(stored[size_t(r)].ends_with(std::string("|") + c.saved[r])) << stored[size_t(r)];
+        w->btnSetSynonym->click();
+        EXPECT_EQ(StoredRows(), stored);
         EXPECT_EQ(TakeBoxes().back(), "提示|保存成功!");
     }
 }
@@ -210,8 +210,11 @@ TEST_P(SynonymWindowTest, AFailingUpdateKeepsTheRowsBeforeIt) {
     CreateTable("ds_busin");
     auto w = Open();
     w->rbTable->setChecked(true);
-    w->edtTable->clear();
-    TypeKeys(w->edtTable, "ds_busin");
+    for (int row = 0; row < 3; ++row) {
+        ClickRow(*w, row);
+        w->edtTable->clear();
+        TypeKeys(w->edtTable, "ds_busin");
+    }
     ClickRow(*w, 1);
     TakeBoxes();
     w->btnSetSynonym->click();

@@ -75,7 +75,9 @@ TEST_P(CopyFaults, ARefillRowThatKeepsLosingTheConnectionIsGivenUpAfterThreeTrie
     schema::InsertDirectSalesDemoData(ds(), 0);
     LoseConnectionOn(kBusinTable, "new.C_REQCODE = '022'", Loss::Always);
     EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TBUSINFLAG", cs(), kBusinTable, false, false));
-    EXPECT_EQ(Losses(), 3);
+    // On SQLite the trigger's count goes back with the pass that the lost row ended; the
+    // three log lines below count the tries there.
+    if (OnPostgres()) EXPECT_EQ(Losses(), 3);
     const int64_t source = ds().Select("select count(*) from TBUSINFLAG").Row(0)[0].AsInteger();
     EXPECT_EQ(Local(std::string("select count(*) from ") + kBusinTable).Row(0)[0].AsInteger(), source - 1);
     EXPECT_EQ(Local(std::string("select count(*) from ") + kBusinTable + " where C_REQCODE = '022'").Row(0)[0].AsInteger(), 0);
@@ -83,6 +85,27 @@ TEST_P(CopyFaults, ARefillRowThatKeepsLosingTheConnectionIsGivenUpAfterThreeTrie
     ASSERT_EQ(file.size(), 3u);
     for (const std::string& line : file) EXPECT_TRUE(line.starts_with("插入TBUSINFLAG数据时出错，原因是ORA-03113")) << line;
     EXPECT_TRUE(ShownLines().empty());   // reconnections report only when asked
+}
+
+// The copy is emptied and filled in one transaction: a refill that ends on a lost
+// connection leaves the old rows whole, the one it had before the refill began included.
+TEST_P(CopyFaults, ARefillThatEndsOnALostConnectionKeepsTheOldCopy) {
+    schema::InsertDirectSalesDemoData(ds(), 0);
+    ASSERT_TRUE(engine::ImportDsTable(context(), ds(), "TBUSINFLAG", cs(), kBusinTable, false, false));
+    cs().Execute(std::string("insert into ") + kBusinTable + " (C_FLAG, C_REQCODE) values ('9', 'old')");
+    const std::string count = std::string("select count(*) from ") + kBusinTable;
+    const int64_t before = Local(count).Row(0)[0].AsInteger();
+    LoseConnectionOn(kBusinTable, "new.C_REQCODE = '022'", Loss::Always);
+    engine::RefillReport report;
+    EXPECT_FALSE(engine::ImportDsTable(context(), ds(), "TBUSINFLAG", cs(), kBusinTable, false, false,
+                                       [] { return true; }, &report));
+    cs().Close();   // opened anew: a stopped copy leaves a terminated backend as it is
+    EXPECT_EQ(Local(count).Row(0)[0].AsInteger(), before);
+    EXPECT_EQ(Local(count + " where C_REQCODE = 'old'").Row(0)[0].AsInteger(), 1);
+    EXPECT_TRUE(report.Failure.starts_with("插入TBUSINFLAG数据时出错，原因是ORA-03113")) << report.Failure;
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_TRUE(file[0].starts_with(report.Failure + "，sql是：insert into  " + kBusinTable)) << file[0];
 }
 
 TEST_P(CopyFaults, AStopRequestIsNotHeldUpByRetries) {

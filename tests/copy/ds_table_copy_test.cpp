@@ -22,8 +22,9 @@ protected:
         ShownLines();
     }
 
-    bool Import(const std::string& table, const std::string& local, bool whole = false, bool report = true) {
-        return engine::ImportDsTable(context(), ds(), table, cs(), local, whole, report);
+    bool Import(const std::string& table, const std::string& local, bool whole = false, bool report = true,
+                engine::RefillReport* refill = nullptr) {
+        return engine::ImportDsTable(context(), ds(), table, cs(), local, whole, report, {}, refill);
     }
 
     int64_t Count(const std::string& table) { return Local("select count(*) from " + table).Row(0)[0].AsInteger(); }
@@ -101,7 +102,10 @@ TEST_P(TableCopy, BusinessFlagsAreCopiedAndADuplicateKeyOrAValueTooLongIsLoggedA
     ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('1', '098', '快速过户')");
     // Eleven characters, 22 bytes of GBK over VARCHAR2(20).
     ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('3', '099', '申申申申申申申申申申申')");
-    EXPECT_TRUE(Import("TBUSINFLAG", kBusinTable));
+    engine::RefillReport report;
+    EXPECT_TRUE(Import("TBUSINFLAG", kBusinTable, false, true, &report));
+    EXPECT_EQ(report.RefusedRows, 2);
+    EXPECT_EQ(report.Failure, "");
     const std::string columns = "C_FLAG, C_REQCODE, C_CFMCODE, C_INTERFACEREQCODE, C_INTERFACECFMCODE, VC_REQNAME, VC_CFMNAME";
     const db::Rows local = Local("select " + columns + " from " + kBusinTable + " order by C_REQCODE");
     const db::Rows source = ds().Select("select " + columns + " from TBUSINFLAG where C_FLAG = '1' order by C_REQCODE");
@@ -354,14 +358,21 @@ TEST_P(TableCopy, ALostSourceConnectionReconnectsWithLinesOnlyWhenAsked) {
     }
 }
 
-TEST_P(TableCopy, ARefillWhoseSourceFailsLeavesTheLocalTableEmpty) {
+// The source is read before the local copy is touched: a read that fails leaves the old
+// rows in place and says why.
+TEST_P(TableCopy, ARefillWhoseSourceFailsKeepsTheOldCopy) {
     schema::InsertDirectSalesDemoData(ds(), 0);
     ASSERT_TRUE(Import("TBUSINFLAG", kBusinTable));
     ASSERT_TRUE(Import("TDICTIONARY", kDictTable));
+    const int64_t businRows = Count(kBusinTable), dictRows = Count(kDictTable);
+    ASSERT_GT(businRows, 0);
+    ASSERT_GT(dictRows, 0);
     ds().Execute("drop table TBUSINFLAG");
     ds().Execute("drop table TDICTIONARY");
-    EXPECT_FALSE(Import("tbusinflag", kBusinTable, false, false));
-    EXPECT_EQ(Count(kBusinTable), 0);
+    engine::RefillReport report;
+    EXPECT_FALSE(Import("tbusinflag", kBusinTable, false, false, &report));
+    EXPECT_EQ(Count(kBusinTable), businRows);
+    EXPECT_TRUE(report.Failure.starts_with("从直销库导入tbusinflag数据时出错，原因是ORA-00942")) << report.Failure;
     const std::vector<std::string> shown = ShownLines();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].starts_with("从直销库导入tbusinflag数据时出错，原因是ORA-00942")) << shown[0];
@@ -370,7 +381,7 @@ TEST_P(TableCopy, ARefillWhoseSourceFailsLeavesTheLocalTableEmpty) {
     EXPECT_EQ(FileLines(), (std::vector<std::string>{shown[0], shown[0]}));
 
     EXPECT_FALSE(Import("tdictionary", kDictTable, false, false));
-    EXPECT_EQ(Count(kDictTable), 0);
+    EXPECT_EQ(Count(kDictTable), dictRows);
     EXPECT_TRUE(ShownLines().empty());
     const std::vector<std::string> file = FileLines();
     ASSERT_EQ(file.size(), 1u);

@@ -12,6 +12,7 @@
 #include "prep_window/prep_fixture.h"
 #include "schema/synonym_table.h"
 #include "support/ui_driver.h"
+#include "support/unreachable_database.h"
 #include "ui/edit_controls.h"
 
 namespace preptest {
@@ -85,11 +86,70 @@ TEST_P(PrepWindowButtons, ReimportsRefillTheLocalCopies) {
     }
 }
 
-TEST_P(PrepWindowButtons, AFailedReimportShowsNothing) {
-    form->DataSet->Busintable = "busin_missing";
-    form->btn5->click();
-    EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_FALSE(FileLines().empty());   // the copy reports in the log file
+// A re-import that cannot read its source, or cannot empty its table, keeps the copy it
+// had and says why in a box; the copy also reports in the log file.
+TEST_P(PrepWindowButtons, AFailedReimportKeepsTheOldCopyAndSaysWhy) {
+    const std::string busin = form->DataSet->Busintable;
+    const std::string dict = form->DataSet->Dicttable;
+    struct Case {
+        const char* name;
+        QPushButton* const windows::TAdvanceSetForm::*button;
+        std::string table;
+        bool reachable;
+        std::string reason;
+    } cases[] = {
+        {"business, source out of reach", &windows::TAdvanceSetForm::btn5, busin, false, "从直销库导入tbusinflag数据时出错，原因是"},
+        {"minimum dictionary, source out of reach", &windows::TAdvanceSetForm::btn9, dict, false,
+         "从直销库导入tdictionary数据时出错，原因是"},
+        {"whole dictionary, source out of reach", &windows::TAdvanceSetForm::btn1, dict, false,
+         "从直销库导入tdictionary数据时出错，原因是"},
+        {"business table missing", &windows::TAdvanceSetForm::btn5, "busin_missing", true, "删除表busin_missing数据时出错，原因是ORA-00942"},
+    };
+    const std::string reachable = form->DsConn->ConnectionString();
+    const std::string unreachable = testsupport::UnreachableDatabase(EngineName(), ConnectionString(), temp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        form->DsConn->Close();
+        form->DsConn->SetConnectionString(c.reachable ? reachable : unreachable);
+        form->DataSet->Busintable = c.table == dict ? busin : c.table;
+        const int64_t rows = TableExists(c.table) ? Rows(c.table) : 0;
+        (form.get()->*c.button)->click();
+        if (TableExists(c.table)) {
+            EXPECT_GT(rows, 0);
+            EXPECT_EQ(Rows(c.table), rows);
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].caption, "系统提示");
+        EXPECT_TRUE(boxes.Boxes()[0].text.starts_with("导入失败，原表数据未变。原因是：" + c.reason)) << boxes.Boxes()[0].text;
+        EXPECT_FALSE(FileLines().empty());
+    }
+}
+
+// Rows the local table refuses are left out and counted in the box; the others are in.
+TEST_P(PrepWindowButtons, AReimportCountsTheRowsItLeftOut) {
+    // 11 characters, 22 bytes of GBK over VARCHAR2(20); 26 characters, 52 bytes over VARCHAR2(50).
+    ds().Execute("insert into TBUSINFLAG (C_FLAG, C_REQCODE, VC_REQNAME) values ('1', '099', '申申申申申申申申申申申')");
+    ds().Execute("insert into TDICTIONARY (L_KEYNO, C_KEYVALUE, C_CAPTION) values (1003, 'zz', "
+                 "'港港港港港港港港港港港港港港港港港港港港港港港港港港')");
+    struct Case {
+        QPushButton* const windows::TAdvanceSetForm::*button;
+        std::string table;
+        int64_t source;
+    } cases[] = {
+        {&windows::TAdvanceSetForm::btn5, form->DataSet->Busintable, SourceRows("select count(*) from TBUSINFLAG")},
+        {&windows::TAdvanceSetForm::btn9, form->DataSet->Dicttable, MinimumDictionaryRows()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        boxes.Clear();
+        (form.get()->*c.button)->click();
+        EXPECT_EQ(Rows(c.table), c.source - 1);
+        EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"导入完毕！其中1条记录未导入，详见日志"}));
+        const std::vector<std::string> lines = FileLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("ORA-12899"), std::string::npos) << lines[0];
+    }
 }
 
 TEST_P(PrepWindowButtons, ThePagesAsAPersonSeesThem) {
@@ -108,6 +168,7 @@ TEST_P(PrepWindowButtons, ThePagesAsAPersonSeesThem) {
 }
 
 TEST_P(PrepWindowButtons, ShowingPreparesAgainAndReleasesTheWindowWhenClosed) {
+    record.Assign(form->DataSet.get());
     record.Busintable = "busin_shown";
     bool shownModal = false;
     QTimer::singleShot(0, [&] {
