@@ -134,10 +134,11 @@ TEST_P(DsLogSearchWindowTest, ASearchListsTheRecordsOfTheDatesAndStatusWithTheir
         window->btnSearchClick();
         ASSERT_TRUE(window->DataThread && window->SendThread);
         EXPECT_TRUE(window->tmSearch.isActive());
-        // A second click while the search runs starts nothing.
+        // A second click while the search runs starts it anew.
         const TSearchThread* data = window->DataThread.get();
         window->btnSearchClick();
-        EXPECT_EQ(window->DataThread.get(), data);
+        ASSERT_TRUE(window->DataThread && window->SendThread);
+        EXPECT_NE(window->DataThread.get(), data);
 
         Collect(*window);
         EXPECT_EQ(Values(*window->gridDsData, "n_serial"), c.records) << c.status;
