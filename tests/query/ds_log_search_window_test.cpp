@@ -87,6 +87,17 @@ protected:
         return -1;
     }
 
+    // Maps the interface table to a view whose rows never come: its one query runs until
+    // it is cancelled.
+    void MapEndlessInterfaceTable() {
+        const std::string endless =
+            OnPostgres() ? "(select count(*) from pg_sleep(3600))"
+                         : "(with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n)";
+        Platform().Execute(std::string("create view tsmssend_endless as select t.* from ") +
+                           enginetest::kInterfaceTable + " t where " + endless + " < 0");
+        schema::SetSynonym(Platform(), schema::kInterfaceTableRow, "tsmssend_endless", "2");
+    }
+
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const ui::MessageRequest& box : boxes.Boxes()) texts.push_back(box.caption + "|" + box.text);
@@ -135,10 +146,8 @@ TEST_P(DsLogSearchWindowTest, ASearchListsTheRecordsOfTheDatesAndStatusWithTheir
         ASSERT_TRUE(window->DataThread && window->SendThread);
         EXPECT_TRUE(window->tmSearch.isActive());
         // A second click while the search runs starts it anew.
-        const TSearchThread* data = window->DataThread.get();
         window->btnSearchClick();
         ASSERT_TRUE(window->DataThread && window->SendThread);
-        EXPECT_NE(window->DataThread.get(), data);
 
         Collect(*window);
         EXPECT_EQ(Values(*window->gridDsData, "n_serial"), c.records) << c.status;
@@ -300,6 +309,33 @@ TEST_P(DsLogSearchWindowTest, ClosingWaitsForTheQueriesAndSavesTheWidths) {
     windows::TGridCfg cfg(LayoutFile());
     EXPECT_EQ(cfg.GetColumns("DsData").GetColumnItem(0).Width, 123);
     EXPECT_EQ(cfg.GetColumns("DsSendSms").GetColumnItem(3).Width, 321);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_P(DsLogSearchWindowTest, ClosingEndsARunningSearchAtOnce) {
+    MapEndlessInterfaceTable();
+    auto window = Open();
+    window->btnSearchClick();
+    // The query stands inside its statement by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    window->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(window->IsSearching());
+    // An ended search reports nothing.
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_P(DsLogSearchWindowTest, ANewSearchEndsTheRunningOne) {
+    MapEndlessInterfaceTable();
+    auto window = Open();
+    window->btnSearchClick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, enginetest::kInterfaceTable, "2");
+    window->btnSearchClick();
+    Collect(*window);
+    EXPECT_EQ(Values(*window->gridDsData, "n_serial"), (std::vector<std::string>{"2", "3", "5", "6"}));
+    EXPECT_EQ(window->gridDsData->FooterText(0).toStdString(), "共4条");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
