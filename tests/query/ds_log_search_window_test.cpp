@@ -137,8 +137,11 @@ TEST_P(DsLogSearchWindowTest, ASearchListsTheRecordsOfTheDatesAndStatusWithTheir
     struct Case {
         int status;
         std::vector<std::string> records;
+        std::vector<std::string> statuses;   // as the operator reads them
     };
-    const Case cases[] = {{-1, {"2", "3", "5", "6"}}, {0, {"2", "6"}}, {1, {"3", "5"}}};
+    const Case cases[] = {{-1, {"2", "3", "5", "6"}, {"已生成", "未生成", "未生成", "已生成"}},
+                          {0, {"2", "6"}, {"已生成", "已生成"}},
+                          {1, {"3", "5"}, {"未生成", "未生成"}}};
     auto window = Open();
     for (const Case& c : cases) {
         window->cbCanCreateSms->setCurrentIndex(c.status);
@@ -151,6 +154,8 @@ TEST_P(DsLogSearchWindowTest, ASearchListsTheRecordsOfTheDatesAndStatusWithTheir
 
         Collect(*window);
         EXPECT_EQ(Values(*window->gridDsData, "n_serial"), c.records) << c.status;
+        EXPECT_EQ(Values(*window->gridDsData, "c_createstatus"), c.statuses) << c.status;
+        EXPECT_EQ(Values(*window->gridDsSendSms, "c_mediatype"), (std::vector<std::string>{"短信", "短信"}));
         EXPECT_EQ(window->gridDsData->FooterText(0).toStdString(), "共" + std::to_string(c.records.size()) + "条");
         EXPECT_EQ(Values(*window->gridDsSendSms, "n_serial"), (std::vector<std::string>{"2", "6"}));
         EXPECT_EQ(window->gridDsSendSms->FooterText(0).toStdString(), "共2条");
@@ -424,6 +429,30 @@ TEST_P(DsLogSearchWindowTest, TheInstalledLayoutOpensWithoutAWrite) {
                holds(send, "C_CONTENT:发送内容:400") && holds(send, "C_MEDIATYPE:消息类型:60");
     };
     RUN_UNPRIVILEGED(check);
+}
+
+TEST_P(DsLogSearchWindowTest, TheInstalledLayoutShowsTheStatusAndMediumByName) {
+    std::filesystem::copy_file(VELTO_INSTALLED_GRID_LAYOUT, LayoutFile(), std::filesystem::copy_options::overwrite_existing);
+    auto window = Open();
+    window->btnSearchClick();
+    Collect(*window);
+    // The texts each grid draws in the column of a field, by row.
+    const auto shown = [](const ui::DataGrid& grid, const std::string& field) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < grid.ColumnCount(); ++i) {
+            if (grid.Column(i).FieldName != field) continue;
+            EXPECT_FALSE(grid.Column(i).Checkbox) << field;
+            const int logical = grid.View()->horizontalHeader()->logicalIndex(i);
+            for (int r = 0; r < grid.RecordCount(); ++r)
+                texts.push_back(grid.View()->model()->index(r, logical).data().toString().toStdString());
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(*window->gridDsData, "C_CREATESTATUS"), (std::vector<std::string>{"已生成", "未生成", "未生成", "已生成"}));
+    EXPECT_EQ(shown(*window->gridDsSendSms, "C_MEDIATYPE"), (std::vector<std::string>{"短信", "短信"}));
+    window->tmSearchTimer();
+    QApplication::processEvents();
+    testsupport::SavePicture(window.get(), "ds_log_search_window_installed_" + EngineName());
 }
 
 TEST_P(DsLogSearchWindowTest, TheColumnDialogRebuildsOnlyItsGridWhenConfirmed) {
