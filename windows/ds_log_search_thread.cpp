@@ -24,10 +24,12 @@ std::string HostConnectionString(const THostContext* host) {
 
 }  // namespace
 
-TSearchThread::TSearchThread(THostContext* host, std::string procName, std::string where)
+TSearchThread::TSearchThread(THostContext* host, std::string procName, std::string where,
+                             std::function<void()> ended)
     : ProcName(std::move(procName)),
       Where(std::move(where)),
       connectionString_(HostConnectionString(host)),
+      ended_(std::move(ended)),
       worker_([this] { Execute(); }) {}
 
 TSearchThread::~TSearchThread() {
@@ -84,9 +86,11 @@ void TSearchThread::Execute() {
     } catch (const std::exception& e) {
         errorText_ = e.what();
         state_.store(kFailed, std::memory_order_release);
+        if (ended_) ended_();
         return;
     }
     state_.store(kDone, std::memory_order_release);
+    if (ended_) ended_();
 }
 
 void TSearchThread::Columns(const std::vector<std::string>& names) {

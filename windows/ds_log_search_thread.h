@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,8 +30,8 @@ public:
     static constexpr uint8_t kFailed = 3;
 
     // Copies the host connection's string (raises DbError when the host has no connection)
-    // and starts the worker.
-    TSearchThread(THostContext* host, std::string procName, std::string where);
+    // and starts the worker; `ended` is called in the worker once State reads 2 or 3.
+    TSearchThread(THostContext* host, std::string procName, std::string where, std::function<void()> ended = {});
     // Ends the query when it still runs and waits for the worker; the rows not taken go.
     ~TSearchThread() override;
     TSearchThread(const TSearchThread&) = delete;
@@ -64,6 +65,7 @@ private:
     void HandOver();
 
     std::string connectionString_;
+    std::function<void()> ended_;
     std::string errorText_;
     std::atomic<uint8_t> state_{kRunning};
     std::atomic<bool> cancelled_{false};

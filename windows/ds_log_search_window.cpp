@@ -279,13 +279,13 @@ void TfrmDsLogSearch::btnSearchClick() {
     const SearchConditions conditions =
         BuildSearchConditions(cbbBeginDate->Date(), cbbEndDate->Date(), cbCanCreateSms->currentIndex());
     try {
-        DataThread = std::make_unique<TSearchThread>(Host, kVeltoData, conditions.records);
+        DataThread = std::make_unique<TSearchThread>(Host, kVeltoData, conditions.records, CollectAtOnce());
     } catch (const std::exception& e) {
         ReportFailure(kDataFailure, e.what());
         return;
     }
     try {
-        SendThread = std::make_unique<TSearchThread>(Host, kSendData, conditions.messages);
+        SendThread = std::make_unique<TSearchThread>(Host, kSendData, conditions.messages, CollectAtOnce());
         sendFailureText_ = kSendFailure;
     } catch (const std::exception& e) {
         tmSearch.start();
@@ -300,7 +300,7 @@ void TfrmDsLogSearch::gridDsDataDblClick() {
     try {
         const int current = gridDsData->View()->currentIndex().row();
         const int64_t serial = db::Value(gridDsData->FieldValue(current < 0 ? 0 : current, "n_serial")).AsInteger();
-        SendThread = std::make_unique<TSearchThread>(Host, kSendData, SerialCondition(serial));
+        SendThread = std::make_unique<TSearchThread>(Host, kSendData, SerialCondition(serial), CollectAtOnce());
         sendFailureText_ = kOneRecordFailure;
         tmSearch.start();
     } catch (const std::exception& e) {
@@ -355,6 +355,11 @@ void TfrmDsLogSearch::Collect(std::unique_ptr<TSearchThread>& member, ui::DataGr
     default:
         break;
     }
+}
+
+std::function<void()> TfrmDsLogSearch::CollectAtOnce() {
+    // Queued to the window, and dropped with it should it be gone by then.
+    return [this] { QMetaObject::invokeMethod(this, &TfrmDsLogSearch::tmSearchTimer, Qt::QueuedConnection); };
 }
 
 void TfrmDsLogSearch::Abandon(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid) {

@@ -86,6 +86,8 @@ private:
     // Moves the rows that a thread has handed over into its grid; frees the thread when it
     // has ended, reporting its failure.
     void Collect(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid, std::string failureText);
+    // For a thread to call when it ends: a tick of the timer then runs without waiting for it.
+    std::function<void()> CollectAtOnce();
     // Ends a thread's query; the part of its rows that its grid shows goes with it.
     static void Abandon(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid);
     // Writes the failure to the log file and shows it.

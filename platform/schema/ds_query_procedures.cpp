@@ -49,6 +49,13 @@ std::string IdentityNameJoin(db::Connection& connection) {
            " group by C_KEYVALUE) d on d.C_KEYVALUE = t.C_IDENTITYTYPE";
 }
 
+// Each record's status, the highest of its sub-templates': read once for all records along
+// the status index and joined, where a lookup per record would cost a sub-plan per row.
+std::string StatusJoin() {
+    return std::string(" left join (select n_serial, max(c_createstatus) as c_createstatus from ") + kCreatedTable +
+           " group by n_serial) s on s.n_serial = t.N_SERIAL";
+}
+
 // "yyyymmddhhmmss" as "yyyy-mm-dd hh:mm:ss"; null when the text has another length.
 std::string MachineDateExpression() {
     const auto part = [](int from, int count) {
@@ -71,13 +78,11 @@ void GetVeltoData(db::ProcedureCall& call) {
           std::string("(case when q.c_createstatus = '") + kGeneratedName + "' then '1' else '0' end)"},
          {"n_serial", ConditionKind::Integer, "q.n_serial"}});
     const std::string identity = IdentityNameJoin(connection);
-    // A record's status is the highest of its sub-templates', looked up by its serial.
-    const std::string status = std::string("(select max(c.c_createstatus) from ") + kCreatedTable +
-                               " c where c.n_serial = t.N_SERIAL)";
     const std::string records = "select t.*, " + std::string(identity.empty() ? "null" : "d.C_CAPTION") +
-                                " as c_identityname, case when " + status + " = '1' then '" + kGeneratedName +
+                                " as c_identityname, case when s.c_createstatus = '1' then '" + kGeneratedName +
                                 "' else '" + kNotGeneratedName + "' end as c_createstatus, " +
-                                MachineDateExpression() + " as d_createdate from " + table + " t" + identity;
+                                MachineDateExpression() + " as d_createdate from " + table + " t" + identity +
+                                StatusJoin();
     call.SelectRows("select * from (" + records + ") q where 1 = 1" + where.sql + " order by q.n_serial",
                     where.params);
 }
