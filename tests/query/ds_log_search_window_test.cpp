@@ -87,15 +87,19 @@ protected:
         return -1;
     }
 
-    // Maps the interface table to a view whose rows never come: its one query runs until
-    // it is cancelled.
-    void MapEndlessInterfaceTable() {
+    // A window whose search of the source records stands inside its statement: the
+    // interface table is mapped to a view whose rows never come.
+    std::unique_ptr<TfrmDsLogSearch> OpenWithEndlessSearch() {
         const std::string endless =
             OnPostgres() ? "(select count(*) from pg_sleep(3600))"
                          : "(with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n)";
         Platform().Execute(std::string("create view tsmssend_endless as select t.* from ") +
                            enginetest::kInterfaceTable + " t where " + endless + " < 0");
         schema::SetSynonym(Platform(), schema::kInterfaceTableRow, "tsmssend_endless", "2");
+        auto window = Open();
+        window->btnSearchClick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return window;
     }
 
     std::vector<std::string> BoxTexts() const {
@@ -318,11 +322,7 @@ TEST_P(DsLogSearchWindowTest, ClosingWaitsForTheQueriesAndSavesTheWidths) {
 }
 
 TEST_P(DsLogSearchWindowTest, ClosingEndsARunningSearchAtOnce) {
-    MapEndlessInterfaceTable();
-    auto window = Open();
-    window->btnSearchClick();
-    // The query stands inside its statement by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto window = OpenWithEndlessSearch();
     const auto start = std::chrono::steady_clock::now();
     window->close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -332,10 +332,7 @@ TEST_P(DsLogSearchWindowTest, ClosingEndsARunningSearchAtOnce) {
 }
 
 TEST_P(DsLogSearchWindowTest, ANewSearchEndsTheRunningOne) {
-    MapEndlessInterfaceTable();
-    auto window = Open();
-    window->btnSearchClick();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto window = OpenWithEndlessSearch();
     schema::SetSynonym(Platform(), schema::kInterfaceTableRow, enginetest::kInterfaceTable, "2");
     window->btnSearchClick();
     Collect(*window);
