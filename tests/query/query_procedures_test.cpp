@@ -243,6 +243,19 @@ TEST_P(QueryProceduresTest, TheVersionProceduresTakeNoWriteLockEither) {
     EXPECT_EQ(proc.ParamValue("P_PKGVERSION").AsString().size(), 8u);
 }
 
+TEST_P(QueryProceduresTest, TheLookupIndexesComeWithTheDatabaseAndWithTheNextPassOfAnOlderOne) {
+    const char* const indexes[] = {"tsms_dscreated_serial", "tsms_dssendsms_serial"};
+    const auto held = [&](const std::string& index) {
+        return Count(OnPostgres() ? "select count(*) from pg_indexes where indexname = '" + index + "'"
+                                  : "select count(*) from sqlite_master where type = 'index' and name = '" + index + "'");
+    };
+    for (const char* index : indexes) EXPECT_EQ(held(index), 1) << index;
+    // A database made before them gets them with its next generation pass.
+    for (const char* index : indexes) Platform().Execute(std::string("drop index ") + index);
+    CallCreateVelto("1");
+    for (const char* index : indexes) EXPECT_EQ(held(index), 1) << index;
+}
+
 INSTANTIATE_ON_ENGINES(QueryProceduresTest);
 
 }  // namespace
