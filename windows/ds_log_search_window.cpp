@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "db/value.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/splitter_cv.h"
