@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "db/value.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/splitter_cv.h"
@@ -74,18 +75,6 @@ ui::DataGrid* Grid(const char* name) {
     return grid;
 }
 
-ui::GridRecords GridRecordsOf(const db::Rows& rows) {
-    ui::GridRecords records{rows.Columns(), {}};
-    records.Values.reserve(rows.Count());
-    for (size_t i = 0; i < rows.Count(); ++i) {
-        std::vector<std::string> texts;
-        texts.reserve(rows.Row(i).size());
-        for (const db::Value& value : rows.Row(i)) texts.push_back(value.AsString());
-        records.Values.push_back(std::move(texts));
-    }
-    return records;
-}
-
 // A grid with the bar below it: widgets at the left, then a gap, then those at the right.
 QWidget* GridWithBar(ui::DataGrid* grid, QWidget* left, QWidget* right) {
     auto* area = new QWidget;
@@ -107,11 +96,6 @@ void ShowLayoutError(const std::exception& e) {
 }
 
 }  // namespace
-
-void SearchResults::MoveTo(size_t record) {
-    First();
-    for (size_t i = 0; i < record; ++i) Next();
-}
 
 TfrmDsLogSearch::TfrmDsLogSearch(QWidget* owner, THostContext* host, QDate today)
     : ui::BaseWindow(velto::HostSkinList(host), owner),
@@ -230,7 +214,7 @@ void TfrmDsLogSearch::btnCloseClick() { close(); }
 
 void TfrmDsLogSearch::FormClose() {
     tmSearch.stop();
-    // Freeing a thread waits for its worker; its rows are dropped.
+    // Freeing a thread ends its query and waits for its worker; its rows are dropped.
     DataThread.reset();
     SendThread.reset();
     for (auto [grid, key] : {std::pair{gridDsData, kDataKey}, std::pair{gridDsSendSms, kSendKey}}) {
@@ -290,17 +274,19 @@ void TfrmDsLogSearch::btnDsSendSmsClick() {
 }
 
 void TfrmDsLogSearch::btnSearchClick() {
-    if (IsSearching()) return;
+    // A new search ends the one still running.
+    Abandon(DataThread, *gridDsData);
+    Abandon(SendThread, *gridDsSendSms);
     const SearchConditions conditions =
         BuildSearchConditions(cbbBeginDate->Date(), cbbEndDate->Date(), cbCanCreateSms->currentIndex());
     try {
-        DataThread = std::make_unique<TSearchThread>(Host, kVeltoData, conditions.records);
+        DataThread = std::make_unique<TSearchThread>(Host, kVeltoData, conditions.records, CollectAtOnce());
     } catch (const std::exception& e) {
         ReportFailure(kDataFailure, e.what());
         return;
     }
     try {
-        SendThread = std::make_unique<TSearchThread>(Host, kSendData, conditions.messages);
+        SendThread = std::make_unique<TSearchThread>(Host, kSendData, conditions.messages, CollectAtOnce());
         sendFailureText_ = kSendFailure;
     } catch (const std::exception& e) {
         tmSearch.start();
@@ -311,12 +297,11 @@ void TfrmDsLogSearch::btnSearchClick() {
 }
 
 void TfrmDsLogSearch::gridDsDataDblClick() {
-    if (!qryDsData.Active() || qryDsData.RecordCount() == 0 || IsSearching()) return;
+    if (gridDsData->RecordCount() == 0 || IsSearching()) return;
     try {
         const int current = gridDsData->View()->currentIndex().row();
-        qryDsData.MoveTo(current < 0 ? 0 : size_t(current));
-        const int64_t serial = qryDsData.FieldByName("n_serial").AsInteger();
-        SendThread = std::make_unique<TSearchThread>(Host, kSendData, SerialCondition(serial));
+        const int64_t serial = db::Value(gridDsData->FieldValue(current < 0 ? 0 : current, "n_serial")).AsInteger();
+        SendThread = std::make_unique<TSearchThread>(Host, kSendData, SerialCondition(serial), CollectAtOnce());
         sendFailureText_ = kOneRecordFailure;
         tmSearch.start();
     } catch (const std::exception& e) {
@@ -337,8 +322,8 @@ void TfrmDsLogSearch::tmSearchTimer() {
         palette.setColor(QPalette::WindowText, ui::ToQColor(kRed));
         lbMessage->setPalette(palette);
         lbMessage->setText(QStringLiteral("正在执行查询操作！"));
-        if (DataThread) Collect(DataThread, qryDsData, *gridDsData, kDataFailure);
-        if (SendThread) Collect(SendThread, qryDsSendSms, *gridDsSendSms, sendFailureText_);
+        if (DataThread) Collect(DataThread, *gridDsData, kDataFailure);
+        if (SendThread) Collect(SendThread, *gridDsSendSms, sendFailureText_);
         return;
     }
     tmSearch.stop();
@@ -348,23 +333,40 @@ void TfrmDsLogSearch::tmSearchTimer() {
     lbMessage->setText(QStringLiteral("查询结束！"));
 }
 
-void TfrmDsLogSearch::Collect(std::unique_ptr<TSearchThread>& member, SearchResults& results, ui::DataGrid& grid,
-                              std::string failureText) {
-    switch (member->State()) {
+void TfrmDsLogSearch::Collect(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid, std::string failureText) {
+    // The state first: once it reads done, every row has been handed over.
+    const uint8_t state = member->State();
+    TSearchThread::Arrival arrival = member->TakeArrived();
+    // The rows shown before go when the new ones begin to come, not before.
+    if (arrival.fields) grid.BeginRecords(std::move(*arrival.fields));
+    grid.AppendRecords(std::move(arrival.rows));
+    switch (state) {
     case TSearchThread::kDone:
-        results.TakeOver(member->TakeRows());
-        grid.SetRecords(GridRecordsOf(results.AllRows()));
+        grid.EndRecords();
         member.reset();
         break;
     case TSearchThread::kFailed: {
         // Out of the member first: the box below lets other events run.
-        const std::unique_ptr<TSearchThread> failed = std::move(member);
-        ReportFailure(failureText, failed->ErrorText());
+        std::unique_ptr<TSearchThread> failed = std::move(member);
+        const std::string error = failed->ErrorText();
+        Abandon(failed, grid);
+        ReportFailure(failureText, error);
         break;
     }
     default:
         break;
     }
+}
+
+std::function<void()> TfrmDsLogSearch::CollectAtOnce() {
+    // Queued to the window, and dropped with it should it be gone by then.
+    return [this] { QMetaObject::invokeMethod(this, &TfrmDsLogSearch::tmSearchTimer, Qt::QueuedConnection); };
+}
+
+void TfrmDsLogSearch::Abandon(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid) {
+    // No half result stays in view.
+    if (member && member->Began()) grid.SetRecords({});
+    member.reset();
 }
 
 void TfrmDsLogSearch::ReportFailure(const std::string& failureText, const std::string& error) {

@@ -1,8 +1,10 @@
 // The generation query window "直销运行日志查询": the direct-sales source records of a
 // range of creation dates, optionally by generation status, in the upper grid and the
 // messages generated from them in the lower grid; a double click on a source record lists
-// that record's messages alone. Each query runs in a TSearchThread; a 200 ms timer collects
-// the results. Both grids follow the layout file DsGridConfig.xml.
+// that record's messages alone. Each query runs in a TSearchThread; a 200 ms timer moves the
+// rows that have arrived into the grids, which hold them (as texts, once) and show them at
+// once. A new search, and closing the window, end the queries still running. Both grids
+// follow the layout file DsGridConfig.xml.
 #pragma once
 
 #include <QDate>
@@ -11,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "db/data_set.h"
 #include "ui/base_window.h"
 #include "velto/host_context.h"
 #include "windows/ds_log_search_thread.h"
@@ -31,13 +32,6 @@ namespace windows {
 
 class TcxDateEdit;
 
-// The rows a finished search handed over; the grid's current row is the current record.
-class SearchResults : public db::DataSet {
-public:
-    void TakeOver(db::Rows rows) { SetRows(std::move(rows)); }
-    void MoveTo(size_t record);
-};
-
 class TfrmDsLogSearch : public ui::BaseWindow {
     Q_OBJECT
 public:
@@ -52,7 +46,7 @@ public:
     void btnDsSendSmsClick();
     // Closes the window; nothing of the window is bound to it.
     void btnCloseClick();
-    // Stops the timer, waits for the search threads and saves the column widths.
+    // Stops the timer, ends the search threads and saves the column widths.
     void FormClose();
 
     void LoadDsDataLayout();
@@ -82,9 +76,6 @@ public:
     QPushButton* const btnDsSendSms;
     QTimer tmSearch;
 
-    SearchResults qryDsData;
-    SearchResults qryDsSendSms;
-
 protected:
     void showEvent(QShowEvent* event) override;
     // Every way of closing (the close icon, Escape, the export's end) passes here.
@@ -92,9 +83,13 @@ protected:
 
 private:
     void BuildControls();
-    // Hands a finished thread's rows to its grid, or reports its failure.
-    void Collect(std::unique_ptr<TSearchThread>& member, SearchResults& results, ui::DataGrid& grid,
-                 std::string failureText);
+    // Moves the rows that a thread has handed over into its grid; frees the thread when it
+    // has ended, reporting its failure.
+    void Collect(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid, std::string failureText);
+    // For a thread to call when it ends: a tick of the timer then runs without waiting for it.
+    std::function<void()> CollectAtOnce();
+    // Ends a thread's query; the part of its rows that its grid shows goes with it.
+    static void Abandon(std::unique_ptr<TSearchThread>& member, ui::DataGrid& grid);
     // Writes the failure to the log file and shows it.
     void ReportFailure(const std::string& failureText, const std::string& error);
     // Runs a change of the layout file. When the file takes no write the grid is built from

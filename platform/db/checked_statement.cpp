@@ -13,6 +13,11 @@ Rows CheckedStatement::Open(BoundValues values) {
     return statement_->Open(values);
 }
 
+void CheckedStatement::Stream(BoundValues values, RowReceiver& receiver) {
+    CheckValues(values);
+    statement_->Stream(values, receiver);
+}
+
 int64_t CheckedStatement::Execute(BoundValues values) {
     CheckValues(values);
     return statement_->Execute(values);

@@ -18,6 +18,7 @@ public:
     CheckedStatement(Driver& driver, const StatementText& text);
 
     Rows Open(BoundValues values);
+    void Stream(BoundValues values, RowReceiver& receiver);
     int64_t Execute(BoundValues values);
     // As Statement::SendAhead; a value that fails its checks raises here.
     bool SendAhead(BoundValues values, bool opens);

@@ -62,9 +62,16 @@ int64_t Connection::Execute(const std::string& sql, const Params& params) {
     });
 }
 
-void Connection::BeginTransaction() {
+void Connection::SelectInto(RowReceiver& receiver, const std::string& sql, const Params& params) {
+    Guarded([&] {
+        const StatementText text(sql);
+        CheckedStatement(driver(), text).Stream(ByPosition(text, params), receiver);
+    });
+}
+
+void Connection::BeginTransaction(TransactionMode mode) {
     if (InTransaction()) throw DbError("A transaction is already open on this connection");
-    driver().Begin();
+    driver().Begin(mode);
     transaction_ = TransactionState::Open;
 }
 
@@ -101,6 +108,10 @@ void Connection::AbortTransaction() {
 
 void Connection::ThrowRolledBack() {
     throw DbError("The transaction was rolled back after an error; end it before running further statements");
+}
+
+void Connection::Cancel() {
+    if (driver_) driver_->Cancel();
 }
 
 const Dialect& Connection::dialect() { return driver().dialect(); }

@@ -29,6 +29,10 @@ struct Param {
 };
 using Params = std::vector<Param>;
 
+// A read-only transaction takes no write lock (SQLite begins it deferred; PostgreSQL
+// refuses any write inside it), so that a long read never holds up a writer.
+enum class TransactionMode { ReadWrite, ReadOnly };
+
 // Whether opening may make the database: only an SQLite file is ever made.
 enum class OpenMode { Existing, CreateMissing };
 
@@ -57,11 +61,13 @@ public:
     // when it is closed. An empty text is bound as null.
     Rows Select(const std::string& sql, const Params& params = {});
     int64_t Execute(const std::string& sql, const Params& params = {});
+    // As Select, the rows handed to the receiver as they are read instead of held.
+    void SelectInto(RowReceiver& receiver, const std::string& sql, const Params& params = {});
 
     // One transaction at a time; beginning a second raises DbError. Commit raises when the
     // transaction was rolled back by an error and ends it all the same; Rollback never raises
     // and does nothing when no transaction is open.
-    void BeginTransaction();
+    void BeginTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return transaction_ != TransactionState::None; }
@@ -81,6 +87,10 @@ public:
     }
     // Rolls an open transaction back after an error; it stays open, failed, until ended.
     void AbortTransaction();
+
+    // From another thread, while this connection is open and stays so: ends the statement
+    // running now and every later one with an error; the connection is then to be closed.
+    void Cancel();
 
     // How the engine writes what differs between engines (opening the connection when needed).
     const Dialect& dialect();

@@ -33,6 +33,8 @@ public:
     // Every row, read to the end; no value is null. A statement that returns no columns
     // raises DbError.
     virtual Rows Open(BoundValues values) = 0;
+    // Every row, handed over as it is read and held no longer; the same rules as Open.
+    virtual void Stream(BoundValues values, RowReceiver& receiver) = 0;
     // The number of rows inserted, changed or deleted.
     virtual int64_t Execute(BoundValues values) = 0;
     // Sends the statement without waiting for its reply, outside any transaction, where
@@ -58,7 +60,7 @@ public:
     virtual std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) = 0;
 
     // The engine's transaction; Connection keeps its state and the rule on errors.
-    virtual void Begin() = 0;
+    virtual void Begin(TransactionMode mode) = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 
@@ -68,6 +70,10 @@ public:
     // The reply to the oldest statement sent ahead and not yet read: its error, or null;
     // the rows of one that opens land in `rows`.
     virtual std::exception_ptr ReceiveAhead(Rows& /*rows*/) { return nullptr; }
+
+    // From any thread, while the driver lives: the statement running now ends with an error
+    // soon, and so does every later one; for a session that is to be given up.
+    virtual void Cancel() = 0;
 
     // For tests: from now on every statement fails as on a lost connection
     // ("ORA-03114") until the connection is opened anew.

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <deque>
@@ -58,6 +59,8 @@ bool IsStalePlan(const PGresult* result) {
 }
 
 Rows ToRows(const PGresult* result);
+std::vector<std::string> ColumnNames(const PGresult* result);
+void ReadRow(const PGresult* result, int row, std::vector<Value>& values);
 
 // A statement's values as the texts sent; the pointers lead into the values or `numbers`.
 struct BoundTexts {
@@ -76,6 +79,8 @@ struct AheadStatement {
 // freeing them stays safe; a closed session has no handle.
 struct Session {
     PGconn* handle = nullptr;
+    PGcancel* canceller = nullptr;   // the server's key to stop this session's statement
+    std::atomic<bool> cancelled{false};
     bool broken = false;   // marked by a test
     bool lost = false;     // found broken by the server or the network
     bool inTransaction = false;
@@ -88,6 +93,8 @@ struct Session {
     ~Session() { Close(); }
 
     void Close() {
+        if (canceller) PQfreeCancel(canceller);
+        canceller = nullptr;
         if (handle) PQfinish(handle);
         handle = nullptr;
         ahead.clear();
@@ -100,6 +107,7 @@ struct Session {
     PGconn* Usable() const {
         if (!handle) throw DbError("Operation is not allowed when the object is closed.");
         if (broken || lost) throw DbError(oracle::NotConnected());
+        if (cancelled.load()) throw DbError("canceling statement due to user request");
         if (!ahead.empty()) throw DbError("Statements sent ahead still wait for their replies");
         return handle;
     }
@@ -120,6 +128,45 @@ struct Session {
     }
 
     void Command(const std::string& sql) { Checked(PQexec(Usable(), sql.c_str()), PGRES_COMMAND_OK); }
+
+    // Asks the server to stop the statement running now; thread-safe, as PQcancel is.
+    void StopStatement() {
+        char error[256];
+        if (canceller) PQcancel(canceller, error, sizeof error);
+    }
+
+    // The rows of a prepared statement one by one, each read from the server as it comes.
+    // The replies are read to their end also when the receiver raises (the server is asked
+    // to stop sending), so that the session is ready for the next statement.
+    void Stream(const std::string& name, const BoundTexts& bound, RowReceiver& receiver) {
+        PGconn* connection = Usable();
+        if (!PQsendQueryPrepared(connection, name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr, nullptr,
+                                 0) ||
+            !PQsetSingleRowMode(connection))
+            throw Failure(nullptr);
+        std::exception_ptr failure;
+        bool named = false;
+        std::vector<Value> row;
+        while (PGresult* raw = PQgetResult(connection)) {
+            Result result(raw);
+            if (failure) continue;
+            const ExecStatusType status = PQresultStatus(raw);
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+                failure = ErrorOf([&] { Checked(result.release(), PGRES_TUPLES_OK); });
+                continue;
+            }
+            failure = ErrorOf([&] {
+                if (!named) receiver.Columns(ColumnNames(raw));
+                named = true;
+                if (status != PGRES_SINGLE_TUPLE) return;
+                ReadRow(raw, 0, row);
+                receiver.Row(row);
+            });
+            if (failure) StopStatement();
+        }
+        if (PQstatus(connection) == CONNECTION_BAD) lost = true;
+        if (failure) std::rethrow_exception(failure);
+    }
 
     // Each statement goes with a sync of its own, which commits it alone.
     bool SendAhead(const PreparedPtr& plan, bool opens, const BoundTexts& bound) {
@@ -208,8 +255,8 @@ struct Session {
         Forget(oldest->first);
     }
 
-    void BeginTransaction() {
-        Command("begin");
+    void BeginTransaction(TransactionMode mode) {
+        Command(mode == TransactionMode::ReadOnly ? "begin transaction read only" : "begin");
         inTransaction = true;
         ++transaction;
     }
@@ -256,14 +303,24 @@ Value ColumnValue(const PGresult* result, int row, int column) {
     }
 }
 
-Rows ToRows(const PGresult* result) {
+std::vector<std::string> ColumnNames(const PGresult* result) {
     std::vector<std::string> columns;
     for (int i = 0; i < PQnfields(result); ++i) columns.emplace_back(PQfname(result, i));
-    Rows rows(std::move(columns));
+    return columns;
+}
+
+// A row's values into `values`, whose room is used again from row to row.
+void ReadRow(const PGresult* result, int row, std::vector<Value>& values) {
+    values.clear();
+    values.reserve(size_t(PQnfields(result)));
+    for (int column = 0; column < PQnfields(result); ++column) values.push_back(ColumnValue(result, row, column));
+}
+
+Rows ToRows(const PGresult* result) {
+    Rows rows(ColumnNames(result));
     for (int row = 0; row < PQntuples(result); ++row) {
         std::vector<Value> values;
-        values.reserve(size_t(PQnfields(result)));
-        for (int column = 0; column < PQnfields(result); ++column) values.push_back(ColumnValue(result, row, column));
+        ReadRow(result, row, values);
         rows.Add(std::move(values));
     }
     return rows;
@@ -280,6 +337,14 @@ public:
         return OnItsOwn([&] {
             if (Plan().columns == 0) throw DbError("The statement returns no rows");
             return ToRows(Run(values).get());
+        });
+    }
+
+    void Stream(BoundValues values, RowReceiver& receiver) override {
+        OnItsOwn([&] {
+            if (Plan().columns == 0) throw DbError("The statement returns no rows");
+            session_->Stream(Plan().name, Texts(values), receiver);
+            return true;
         });
     }
 
@@ -394,6 +459,7 @@ public:
         }
         // The server's notices (such as "table does not exist, skipping") are no errors.
         PQsetNoticeProcessor(session_->handle, IgnoreNotice, nullptr);
+        session_->canceller = PQgetCancel(session_->handle);
     }
 
     ~PostgresDriver() override { session_->Close(); }
@@ -409,7 +475,7 @@ public:
                                     table, columns);
     }
 
-    void Begin() override { session_->BeginTransaction(); }
+    void Begin(TransactionMode mode) override { session_->BeginTransaction(mode); }
 
     void Commit() override {
         session_->inTransaction = false;
@@ -429,6 +495,11 @@ public:
     bool SendsAhead() const override { return true; }
 
     std::exception_ptr ReceiveAhead(Rows& rows) override { return session_->ReceiveAhead(rows); }
+
+    void Cancel() override {
+        session_->cancelled.store(true);
+        session_->StopStatement();
+    }
 
     void MarkBroken() override { session_->broken = true; }
 

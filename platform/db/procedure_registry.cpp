@@ -26,6 +26,15 @@ const Value& ProcedureCall::Input(const std::string& name) const {
 
 void ProcedureCall::SetOutput(const std::string& name, Value value) { Find(name, true).value = std::move(value); }
 
+void ProcedureCall::SelectRows(const std::string& sql, const Params& params) {
+    if (receiver_) {
+        connection_.SelectInto(*receiver_, sql, params);
+        hasRows_ = true;
+    } else {
+        SetRows(connection_.Select(sql, params));
+    }
+}
+
 ProcedureRegistry& ProcedureRegistry::Instance() {
     static ProcedureRegistry registry;
     return registry;
@@ -37,13 +46,14 @@ void ProcedureRegistry::RegisterPackage(const std::string& package, PackageProbe
 }
 
 void ProcedureRegistry::RegisterProcedure(const std::string& package, const std::string& procedure,
-                                          std::vector<ProcedureParamDecl> params, ProcedureBody body) {
+                                          std::vector<ProcedureParamDecl> params, ProcedureBody body,
+                                          ProcedureAccess access) {
     std::unique_lock guard(lock_);
     const std::string packageName = ToUpperAscii(package);
     auto held = packages_.find(packageName);
     if (held == packages_.end()) throw DbError("The package " + packageName + " is not registered");
     auto entry = std::make_shared<Procedure>(
-        Procedure{packageName, ToUpperAscii(procedure), std::move(params), std::move(body), held->second});
+        Procedure{packageName, ToUpperAscii(procedure), std::move(params), std::move(body), held->second, access});
     procedures_[packageName + "." + entry->name] = std::move(entry);
 }
 

@@ -27,7 +27,9 @@ struct ProcedureParamDecl {
 // the values given and the outputs it sets.
 class DB_API ProcedureCall {
 public:
-    ProcedureCall(Connection& connection, std::vector<ProcParam>& params) : connection_(connection), params_(params) {}
+    // With a receiver, the rows the call returns go to it as they are read.
+    ProcedureCall(Connection& connection, std::vector<ProcParam>& params, RowReceiver* receiver = nullptr)
+        : connection_(connection), params_(params), receiver_(receiver) {}
 
     Connection& connection() const { return connection_; }
     // An input or input-output parameter's value; an empty text arrives as null.
@@ -36,6 +38,9 @@ public:
     void SetOutput(const std::string& name, Value value);
     // The rows the call returns when it is opened.
     void SetRows(Rows rows) { rows_ = std::move(rows); hasRows_ = true; }
+    // The rows of a select as the rows the call returns: handed to the caller's receiver as
+    // they are read when it gave one, held otherwise.
+    void SelectRows(const std::string& sql, const Params& params);
 
     bool HasRows() const { return hasRows_; }
     Rows TakeRows() { return std::move(rows_); }
@@ -45,6 +50,7 @@ private:
 
     Connection& connection_;
     std::vector<ProcParam>& params_;
+    RowReceiver* receiver_;
     Rows rows_;
     bool hasRows_ = false;
 };
@@ -53,12 +59,17 @@ using ProcedureBody = std::function<void(ProcedureCall&)>;
 // Whether the database behind a connection holds a package.
 using PackageProbe = std::function<bool(Connection&)>;
 
+// What a procedure does to the database: one that only reads runs in a read-only
+// transaction, so that it never waits for a writer nor holds one up.
+enum class ProcedureAccess { Writes, ReadsOnly };
+
 struct Procedure {
     std::string package;   // upper case
     std::string name;      // upper case
     std::vector<ProcedureParamDecl> params;
     ProcedureBody body;
     PackageProbe packageHeld;
+    ProcedureAccess access = ProcedureAccess::Writes;
 };
 
 class DB_API ProcedureRegistry {
@@ -68,7 +79,8 @@ public:
     // A package must be registered before its procedures.
     void RegisterPackage(const std::string& package, PackageProbe held);
     void RegisterProcedure(const std::string& package, const std::string& procedure,
-                           std::vector<ProcedureParamDecl> params, ProcedureBody body);
+                           std::vector<ProcedureParamDecl> params, ProcedureBody body,
+                           ProcedureAccess access = ProcedureAccess::Writes);
 
     // The procedure of "package.procedure", or none.
     std::shared_ptr<const Procedure> Find(const std::string& qualifiedName) const;

@@ -28,4 +28,13 @@ private:
     std::vector<std::vector<Value>> rows_;
 };
 
+// Takes a statement's rows one by one as the engine reads them, so that nobody holds them
+// all; Columns comes first, also when no row follows. Raising from either ends the statement.
+class RowReceiver {
+public:
+    virtual ~RowReceiver() = default;
+    virtual void Columns(const std::vector<std::string>& names) = 0;
+    virtual void Row(const std::vector<Value>& values) = 0;
+};
+
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -18,13 +19,28 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyStepMs = 5;
+// How many steps of the engine's machine run between two looks at a cancel.
+constexpr int kCancelCheckSteps = 1000;
 
 // The handle outlives the driver while statements prepared on it still exist, so that
 // freeing them stays safe; a closed session has no handle.
 struct Session {
     sqlite3* handle = nullptr;
     bool broken = false;
+    std::atomic<bool> cancelled{false};
 };
+
+// A locked database is waited for up to the busy timeout, but no longer once cancelled.
+int WaitWhileLocked(void* session, int attempts) {
+    if (static_cast<Session*>(session)->cancelled.load()) return 0;
+    if (attempts * kBusyStepMs >= kBusyTimeoutMs) return 0;
+    sqlite3_sleep(kBusyStepMs);
+    return 1;
+}
+
+// Ends a running statement once cancelled, also one that began just after the interrupt.
+int StopWhenCancelled(void* session) { return static_cast<Session*>(session)->cancelled.load() ? 1 : 0; }
 
 DbError SqliteError(sqlite3* handle, int code) {
     std::string native = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
@@ -38,6 +54,7 @@ DbError SqliteError(sqlite3* handle, int code) {
 sqlite3* UsableHandle(const Session& session) {
     if (!session.handle) throw DbError("Operation is not allowed when the object is closed.");
     if (session.broken) throw DbError(oracle::NotConnected());
+    if (session.cancelled.load()) throw DbError("interrupted");
     return session.handle;
 }
 
@@ -79,12 +96,29 @@ public:
     Rows Open(BoundValues values) override {
         if (sqlite3_column_count(statement_) == 0) throw DbError("The statement returns no rows");
         std::vector<std::vector<Value>> rows;
-        Step(values, [&] { rows.push_back(CurrentRow()); });
+        Step(values, [&] {
+            std::vector<Value> row;
+            ReadRow(row);
+            rows.push_back(std::move(row));
+        });
         // Named after the run: a statement the engine prepared anew after its tables
         // changed may have other columns than at its preparation.
         Rows result(ColumnNames());
         for (std::vector<Value>& row : rows) result.Add(std::move(row));
         return result;
+    }
+
+    void Stream(BoundValues values, RowReceiver& receiver) override {
+        if (sqlite3_column_count(statement_) == 0) throw DbError("The statement returns no rows");
+        bool named = false;
+        std::vector<Value> row;
+        Step(values, [&] {
+            if (!named) receiver.Columns(ColumnNames());
+            named = true;
+            ReadRow(row);
+            receiver.Row(row);
+        });
+        if (!named) receiver.Columns(ColumnNames());
     }
 
     int64_t Execute(BoundValues values) override {
@@ -142,10 +176,11 @@ private:
         return names;
     }
 
-    std::vector<Value> CurrentRow() const {
-        std::vector<Value> row;
+    // The current row's values into `row`, whose room is used again from row to row.
+    void ReadRow(std::vector<Value>& row) const {
         const int count = sqlite3_column_count(statement_);
-        row.reserve(count);
+        row.clear();
+        row.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             switch (sqlite3_column_type(statement_, i)) {
             case SQLITE_NULL:
@@ -163,7 +198,6 @@ private:
             }
             }
         }
-        return row;
     }
 
     std::shared_ptr<Session> session_;
@@ -195,7 +229,8 @@ public:
         }
         try {
             sqlite3_extended_result_codes(session_->handle, 1);
-            sqlite3_busy_timeout(session_->handle, kBusyTimeoutMs);
+            sqlite3_busy_handler(session_->handle, WaitWhileLocked, session_.get());
+            sqlite3_progress_handler(session_->handle, kCancelCheckSteps, StopWhenCancelled, session_.get());
             Run(*session_, "pragma journal_mode=wal");
             RegisterSqlFunctions(session_->handle);
         } catch (...) {
@@ -214,9 +249,13 @@ public:
         return OpenStatementRowSink(*this, table, columns);
     }
 
-    // Immediate: the write lock is taken at the start, waiting for it like any statement,
-    // so that a procedure never fails half-way because another writer came first.
-    void Begin() override { Run(*session_, "begin immediate"); }
+    // A writing transaction is immediate: the write lock is taken at the start, waiting for
+    // it like any statement, so that a procedure never fails half-way because another writer
+    // came first. A reading one is deferred: it reads one snapshot of the log and takes no
+    // write lock, so readers and the writer never wait for each other.
+    void Begin(TransactionMode mode) override {
+        Run(*session_, mode == TransactionMode::ReadOnly ? "begin deferred" : "begin immediate");
+    }
     void Commit() override { Run(*session_, "commit"); }
     void Rollback() override {
         // The engine rolls some failures back by itself.
@@ -226,6 +265,11 @@ public:
     const Dialect& dialect() const override {
         static const Dialect dialect;
         return dialect;
+    }
+
+    void Cancel() override {
+        session_->cancelled.store(true);
+        if (session_->handle) sqlite3_interrupt(session_->handle);
     }
 
     void MarkBroken() override { session_->broken = true; }

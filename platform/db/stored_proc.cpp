@@ -101,11 +101,13 @@ const Value& StoredProc::ParamValue(const std::string& name) const {
     return param->value;
 }
 
-void StoredProc::Execute() { Call(false); }
+void StoredProc::Execute() { Call(false, nullptr); }
 
-void StoredProc::Open() { Call(true); }
+void StoredProc::Open() { Call(true, nullptr); }
 
-void StoredProc::Call(bool wantRows) {
+void StoredProc::OpenInto(RowReceiver& receiver) { Call(true, &receiver); }
+
+void StoredProc::Call(bool wantRows, RowReceiver* receiver) {
     if (!connection_) throw DbError("Missing Connection or ConnectionString");
     ClearRows();
     const std::shared_ptr<const Procedure> procedure = ProcedureRegistry::Instance().Find(name_);
@@ -114,11 +116,14 @@ void StoredProc::Call(bool wantRows) {
     if (!MatchesDeclaration(procedure->params, params_)) throw DbError(oracle::WrongArguments(procedure->name));
 
     std::vector<ProcParam> params = Received(*procedure, params_);
-    ProcedureCall call(*connection_, params);
+    ProcedureCall call(*connection_, params, receiver);
     // Inside the caller's transaction the call joins it, and its failure rolls it back;
     // otherwise it has its own, as a stored procedure has: a call broken off leaves nothing.
+    // One that only reads takes no write lock.
     const bool joined = connection_->InTransaction();
-    if (!joined) connection_->BeginTransaction();
+    if (!joined)
+        connection_->BeginTransaction(procedure->access == ProcedureAccess::ReadsOnly ? TransactionMode::ReadOnly
+                                                                                      : TransactionMode::ReadWrite);
     try {
         connection_->Guarded([&] {
             procedure->body(call);
@@ -131,7 +136,7 @@ void StoredProc::Call(bool wantRows) {
         throw;
     }
     params_ = std::move(params);
-    if (wantRows) SetRows(call.TakeRows());
+    if (wantRows && !receiver) SetRows(call.TakeRows());
 }
 
 }  // namespace db

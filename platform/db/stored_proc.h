@@ -40,10 +40,12 @@ public:
     // as does an unknown procedure or one whose package the database does not hold.
     void Execute();
     void Open();
+    // As Open, the rows handed to the receiver as they are read; none are held here.
+    void OpenInto(RowReceiver& receiver);
     void Close() { ClearRows(); }
 
 private:
-    void Call(bool wantRows);
+    void Call(bool wantRows, RowReceiver* receiver);
 
     Connection* connection_ = nullptr;
     std::string name_;

@@ -5,6 +5,7 @@
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "ds_serial_watermark.h"
+#include "generated_tables.h"
 #include "pkg_sms_ds.h"
 #include "synonym_table.h"
 #include "velto_date_patterns.h"
@@ -64,6 +65,8 @@ void CreateVelto(db::ProcedureCall& call) {
     }
     call.SetOutput("p_result", 1);
     call.SetOutput("p_wxresult", 1);
+    // A database made before the lookup indexes gets them with its next pass.
+    for (const std::string& index : GeneratedIndexes()) connection.Execute(index);
     const std::time_t now = std::time(nullptr);
     const int64_t settled = SettledSerial(connection);
     if (const std::string numbers = NumberList(call.Input("p_registeddstask").AsString()); !numbers.empty()) {

@@ -14,6 +14,10 @@ namespace schema {
 namespace {
 
 constexpr int kDictionaryTableRow = 3;
+constexpr char kGeneratedName[] = "已生成";
+constexpr char kNotGeneratedName[] = "未生成";
+constexpr char kSmsMediumName[] = "短信";
+constexpr char kWeChatMediumName[] = "微信";
 // The dictionary key of the identity types.
 constexpr int kIdentityTypeKey = 1003;
 
@@ -35,11 +39,21 @@ bool IsDictionary(db::Connection& connection, const std::string& table) {
     return rows.Row(0)[0].AsInteger() == 3;
 }
 
-std::string IdentityNameExpression(db::Connection& connection) {
+// The identity captions by type, joined to the records as one small table (the dictionary
+// table has no index of ours to look each record's type up in).
+std::string IdentityNameJoin(db::Connection& connection) {
     const std::string dictionary = SynonymName(connection, kDictionaryTableRow);
-    if (!db::IsPlainIdentifier(dictionary) || !IsDictionary(connection, dictionary)) return "null";
-    return "(select max(d.C_CAPTION) from " + dictionary + " d where d.L_KEYNO = " +
-           std::to_string(kIdentityTypeKey) + " and d.C_KEYVALUE = t.C_IDENTITYTYPE)";
+    if (!db::IsPlainIdentifier(dictionary) || !IsDictionary(connection, dictionary)) return "";
+    return " left join (select C_KEYVALUE, max(C_CAPTION) as C_CAPTION from " + dictionary +
+           " where L_KEYNO = " + std::to_string(kIdentityTypeKey) +
+           " group by C_KEYVALUE) d on d.C_KEYVALUE = t.C_IDENTITYTYPE";
+}
+
+// Each record's status, the highest of its sub-templates': read once for all records along
+// the status index and joined, where a lookup per record would cost a sub-plan per row.
+std::string StatusJoin() {
+    return std::string(" left join (select n_serial, max(c_createstatus) as c_createstatus from ") + kCreatedTable +
+           " group by n_serial) s on s.n_serial = t.N_SERIAL";
 }
 
 // "yyyymmddhhmmss" as "yyyy-mm-dd hh:mm:ss"; null when the text has another length.
@@ -56,16 +70,33 @@ void GetVeltoData(db::ProcedureCall& call) {
     db::Connection& connection = call.connection();
     const std::string table = SynonymName(connection, kInterfaceTableRow);
     if (!db::IsPlainIdentifier(table)) throw db::DbError(db::oracle::TableMissing(table));
-    const BoundCondition where =
-        BindConditions(call.Input("p_where").AsString(), {{"d_createdate", ConditionKind::Date, "q.d_createdate"},
-                                                         {"c_createstatus", ConditionKind::Text, "q.c_createstatus"},
-                                                         {"n_serial", ConditionKind::Integer, "q.n_serial"}});
-    const std::string records = "select t.*, " + IdentityNameExpression(connection) +
-                                " as c_identityname, (select max(c.c_createstatus) from " + kCreatedTable +
-                                " c where c.n_serial = t.N_SERIAL) as c_createstatus, " + MachineDateExpression() +
-                                " as d_createdate from " + table + " t";
-    call.SetRows(connection.Select("select * from (" + records + ") q where 1 = 1" + where.sql + " order by q.n_serial",
-                                   where.params));
+    // The operator reads the status by name; conditions compare its code.
+    const BoundCondition where = BindConditions(
+        call.Input("p_where").AsString(),
+        {{"d_createdate", ConditionKind::Date, "q.d_createdate"},
+         {"c_createstatus", ConditionKind::Text,
+          std::string("(case when q.c_createstatus = '") + kGeneratedName + "' then '1' else '0' end)"},
+         {"n_serial", ConditionKind::Integer, "q.n_serial"}});
+    const std::string identity = IdentityNameJoin(connection);
+    const std::string records = "select t.*, " + std::string(identity.empty() ? "null" : "d.C_CAPTION") +
+                                " as c_identityname, case when s.c_createstatus = '1' then '" + kGeneratedName +
+                                "' else '" + kNotGeneratedName + "' end as c_createstatus, " +
+                                MachineDateExpression() + " as d_createdate from " + table + " t" + identity +
+                                StatusJoin();
+    call.SelectRows("select * from (" + records + ") q where 1 = 1" + where.sql + " order by q.n_serial",
+                    where.params);
+}
+
+// The message table's columns, the medium by name.
+std::string MessageColumns() {
+    std::string columns;
+    for (const db::ColumnDef& column : MessageTable().columns)
+        columns += (columns.empty() ? "select " : ", ") +
+                   (column.name == "c_mediatype"
+                        ? std::string("case q.c_mediatype when '") + kSmsMedium + "' then '" + kSmsMediumName +
+                              "' when '" + kWeChatMedium + "' then '" + kWeChatMediumName + "' end as c_mediatype"
+                        : "q." + column.name);
+    return columns;
 }
 
 void GetDsSendData(db::ProcedureCall& call) {
@@ -73,17 +104,19 @@ void GetDsSendData(db::ProcedureCall& call) {
     const BoundCondition where =
         BindConditions(call.Input("p_where").AsString(), {{"d_createdate", ConditionKind::Date, "q.d_createdate"},
                                                          {"n_serial", ConditionKind::Integer, "q.n_serial"}});
-    call.SetRows(connection.Select(std::string("select * from ") + kMessageTable + " q where 1 = 1" + where.sql +
-                                       " order by q.l_serialno",
-                                   where.params));
+    call.SelectRows(MessageColumns() + " from " + kMessageTable + " q where 1 = 1" + where.sql +
+                        " order by q.l_serialno",
+                    where.params);
 }
 
 }  // namespace
 
 void RegisterDsQueryProcedures() {
     db::ProcedureRegistry& registry = db::ProcedureRegistry::Instance();
-    registry.RegisterProcedure(kSmsDsPackage, "get_veltodata", WhereParameter(), GetVeltoData);
-    registry.RegisterProcedure(kSmsDsPackage, "get_dssenddata", WhereParameter(), GetDsSendData);
+    registry.RegisterProcedure(kSmsDsPackage, "get_veltodata", WhereParameter(), GetVeltoData,
+                               db::ProcedureAccess::ReadsOnly);
+    registry.RegisterProcedure(kSmsDsPackage, "get_dssenddata", WhereParameter(), GetDsSendData,
+                               db::ProcedureAccess::ReadsOnly);
 }
 
 }  // namespace schema

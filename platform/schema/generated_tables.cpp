@@ -6,18 +6,24 @@ db::TableDef SerialSeenTable() {
     return {kSerialSeenTable, {db::Numeric("n_serial", 18, 0, true), db::Varchar("d_seen", 19, true)}, {"n_serial"}};
 }
 
+db::TableDef MessageTable() {
+    using db::Numeric;
+    using db::Varchar;
+    return {kMessageTable,
+            {Numeric("l_serialno", 18, 0, true), Numeric("n_serial", 18, 0, true), Numeric("l_smsid", 10, 0, true),
+             Varchar("c_mobile", 40), Varchar("c_content", 4000), Varchar("c_mediatype", 1, true),
+             Varchar("d_createdate", 19, true), Varchar("c_pipe", 2000), Numeric("l_limmitdate", 10),
+             Numeric("l_limmittimes", 10), Numeric("l_limmittimee", 10), Numeric("c_sendmodel", 1),
+             Varchar("c_checkwait", 1), Varchar("c_wxtaskid", 100), Varchar("c_wxurl", 300),
+             Varchar("c_wxtopcolor", 20)},
+            {"l_serialno"}};
+}
+
 std::vector<db::TableDef> GeneratedTables() {
     using db::Numeric;
     using db::Varchar;
     return {
-        {kMessageTable,
-         {Numeric("l_serialno", 18, 0, true), Numeric("n_serial", 18, 0, true), Numeric("l_smsid", 10, 0, true),
-          Varchar("c_mobile", 40), Varchar("c_content", 4000), Varchar("c_mediatype", 1, true),
-          Varchar("d_createdate", 19, true), Varchar("c_pipe", 2000), Numeric("l_limmitdate", 10),
-          Numeric("l_limmittimes", 10), Numeric("l_limmittimee", 10), Numeric("c_sendmodel", 1),
-          Varchar("c_checkwait", 1), Varchar("c_wxtaskid", 100), Varchar("c_wxurl", 300),
-          Varchar("c_wxtopcolor", 20)},
-         {"l_serialno"}},
+        MessageTable(),
         // One row per record and sub-template: the key keeps a record from being generated twice.
         {kCreatedTable,
          {Numeric("l_smsid", 10, 0, true), Numeric("n_serial", 18, 0, true), Varchar("c_createstatus", 1),
@@ -25,6 +31,12 @@ std::vector<db::TableDef> GeneratedTables() {
          {"l_smsid", "n_serial"}},
         SerialSeenTable(),
     };
+}
+
+std::vector<std::string> GeneratedIndexes() {
+    return {std::string("create index if not exists tsms_dscreated_serial on ") + kCreatedTable +
+                " (n_serial, c_createstatus)",
+            std::string("create index if not exists tsms_dssendsms_serial on ") + kMessageTable + " (n_serial)"};
 }
 
 }  // namespace schema

@@ -4,6 +4,7 @@
 // highest interface serial numbers it has seen, with when it first saw each.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "db/dialect.h"
@@ -19,7 +20,13 @@ inline constexpr const char* kWeChatMedium = "1";
 
 // Made with the platform database, or by the first generation call on one made before it.
 db::TableDef SerialSeenTable();
+db::TableDef MessageTable();
 
 std::vector<db::TableDef> GeneratedTables();
+
+// The indexes of the lookups by record: each record's generation status (read for every
+// record a search lists) and the messages of one record. Made with the platform database,
+// and by each generation call on one made before them; running them again changes nothing.
+std::vector<std::string> GeneratedIndexes();
 
 }  // namespace schema

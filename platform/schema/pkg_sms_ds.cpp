@@ -24,10 +24,10 @@ void RegisterSmsDsPackage() {
     });
     registry.RegisterProcedure(kSmsDsPackage, "GetPublishedDate",
                                {{"p_publishedDate", db::ParamType::String, db::ParamDirection::Output}},
-                               AnswerPublishedDate("p_publishedDate"));
+                               AnswerPublishedDate("p_publishedDate"), db::ProcedureAccess::ReadsOnly);
     registry.RegisterProcedure(kSmsDsPackage, "GetVersion",
                                {{"P_PKGVERSION", db::ParamType::String, db::ParamDirection::Output}},
-                               AnswerPublishedDate("P_PKGVERSION"));
+                               AnswerPublishedDate("P_PKGVERSION"), db::ProcedureAccess::ReadsOnly);
 }
 
 }  // namespace schema

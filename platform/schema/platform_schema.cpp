@@ -69,6 +69,7 @@ void CreatePlatformDatabase(db::Connection& connection, bool withDemoData) {
         tables.insert(tables.end(), more.begin(), more.end());
     CreateCompatibilityFunctions(connection);
     for (const db::TableDef& table : tables) connection.Execute(connection.dialect().CreateTable(table));
+    for (const std::string& index : GeneratedIndexes()) connection.Execute(index);
     CreateDictionaryViews(connection);
     connection.Execute("insert into dual (dummy) values ('X')");
     InsertSynonymRows(connection);

@@ -75,7 +75,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(records_.Values.size());
+        return parent.isValid() ? 0 : int(rows_.Count());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(columns_.size());
@@ -84,10 +84,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         const GridColumn& column = columns_[size_t(index.column())];
-        std::string value = Value(index.row(), fieldIndex_[size_t(index.column())]);
+        const std::string_view value = Value(index.row(), fieldIndex_[size_t(index.column())]);
         switch (role) {
             case Qt::DisplayRole:
-                return column.Checkbox ? QVariant() : QVariant(QString::fromStdString(value));
+                return column.Checkbox ? QVariant() : QVariant(QString::fromUtf8(value.data(), qsizetype(value.size())));
             case Qt::CheckStateRole:
                 if (!column.Checkbox) return {};
                 if (value == column.CheckedValue) return Qt::Checked;
@@ -113,29 +113,33 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    void SetRecords(GridRecords records) {
+    void BeginRecords(std::vector<std::string> fields) {
         // Rows go and come without a reset, so the columns keep their widths and order.
-        if (!records_.Values.empty()) {
-            beginRemoveRows({}, 0, int(records_.Values.size()) - 1);
-            records_.Values.clear();
+        if (rows_.Count() > 0) {
+            beginRemoveRows({}, 0, int(rows_.Count()) - 1);
+            rows_ = GridRows();
             endRemoveRows();
         }
-        records_.Fields = std::move(records.Fields);
+        fields_ = std::move(fields);
+        rows_ = GridRows(fields_.size());
         for (size_t c = 0; c < columns_.size(); ++c) fieldIndex_[c] = FieldIndex(columns_[c].FieldName);
-        if (!records.Values.empty()) {
-            beginInsertRows({}, 0, int(records.Values.size()) - 1);
-            records_.Values = std::move(records.Values);
-            endInsertRows();
-        }
+    }
+
+    void AppendRecords(GridRows rows) {
+        if (rows.Count() == 0) return;
+        const int first = rowCount();
+        beginInsertRows({}, first, first + int(rows.Count()) - 1);
+        rows_.Append(std::move(rows));
+        endInsertRows();
     }
 
     std::string FieldValue(int record, const std::string& fieldName) const {
-        return Value(record, FieldIndex(fieldName));
+        return std::string(Value(record, FieldIndex(fieldName)));
     }
 
-    void SetRecordValues(int record, std::vector<std::string> values) {
+    void SetRecordValues(int record, const std::vector<std::string_view>& values) {
         if (record < 0 || record >= rowCount()) return;
-        records_.Values[size_t(record)] = std::move(values);
+        rows_.Replace(size_t(record), values);
         if (columnCount() > 0) emit dataChanged(index(record, 0), index(record, columnCount() - 1));
     }
 
@@ -160,20 +164,20 @@ public:
 
 private:
     int FieldIndex(const std::string& name) const {
-        for (size_t f = 0; f < records_.Fields.size(); ++f)
-            if (SameField(records_.Fields[f], name)) return int(f);
+        for (size_t f = 0; f < fields_.size(); ++f)
+            if (SameField(fields_[f], name)) return int(f);
         return -1;
     }
 
-    std::string Value(int record, int field) const {
+    std::string_view Value(int record, int field) const {
         if (record < 0 || record >= rowCount() || field < 0) return {};
-        const std::vector<std::string>& values = records_.Values[size_t(record)];
-        return size_t(field) < values.size() ? values[size_t(field)] : std::string();
+        return rows_.Text(size_t(record), size_t(field));
     }
 
     std::vector<GridColumn> columns_;
     std::vector<int> fieldIndex_;   // per column, its field in the records or -1
-    GridRecords records_;
+    std::vector<std::string> fields_;
+    GridRows rows_;
 };
 
 // The footer rows under the table, drawn cell by cell under the columns' sections.
@@ -255,12 +259,39 @@ DataGrid::DataGrid(QWidget* parent)
 
 DataGrid::~DataGrid() = default;
 
-void DataGrid::SetRecords(GridRecords records) { model_->SetRecords(std::move(records)); }
+namespace {
+
+std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
+    return std::vector<std::string_view>(texts.begin(), texts.end());
+}
+
+}  // namespace
+
+void DataGrid::SetRecords(GridRecords records) {
+    GridRows rows(records.Fields.size());
+    for (const std::vector<std::string>& values : records.Values) rows.Add(Views(values));
+    BeginRecords(std::move(records.Fields));
+    AppendRecords(std::move(rows));
+    EndRecords();
+}
+
+void DataGrid::BeginRecords(std::vector<std::string> fields) {
+    loading_ = true;
+    model_->BeginRecords(std::move(fields));
+    footer_->update();
+}
+
+void DataGrid::AppendRecords(GridRows rows) { model_->AppendRecords(std::move(rows)); }
+
+void DataGrid::EndRecords() {
+    loading_ = false;
+    footer_->update();
+}
 
 int DataGrid::RecordCount() const { return model_->rowCount(); }
 
 void DataGrid::SetRecordValues(int record, std::vector<std::string> values) {
-    model_->SetRecordValues(record, std::move(values));
+    model_->SetRecordValues(record, Views(values));
 }
 
 std::string DataGrid::FieldValue(int record, const std::string& fieldName) const {
@@ -305,7 +336,7 @@ void DataGrid::SetFooterColor(QColor color) {
 QString DataGrid::FooterText(int index) const {
     const GridFooter& footer = model_->Column(Logical(index)).Footer;
     switch (footer.ValueType) {
-        case FooterValueType::Count: return FormatNumber(footer.DisplayFormat, RecordCount());
+        case FooterValueType::Count: return loading_ ? QString() : FormatNumber(footer.DisplayFormat, RecordCount());
         case FooterValueType::None: break;
     }
     return {};

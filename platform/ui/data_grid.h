@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid_rows.h"
 #include "ui_api.h"
 
 class QScrollBar;
@@ -70,6 +71,12 @@ public:
 
     // New records keep the columns as they stand (widths, order, hidden ones).
     void SetRecords(GridRecords records);
+    // Records that arrive in parts: Begin frees the records shown and takes the fields of
+    // the new ones, each Append shows more at once, and End says the last has come; until
+    // then a count footer stays empty.
+    void BeginRecords(std::vector<std::string> fields);
+    void AppendRecords(GridRows rows);
+    void EndRecords();
     int RecordCount() const;
     // Replaces the texts of one record (in the order of its Fields); the rows stay as they
     // are, selection and current cell included.
@@ -106,6 +113,7 @@ private:
     Footer* footer_;
     QScrollBar* scrollBar_;
     int footerRows_ = 0;
+    bool loading_ = false;   // records arrive and the last has not come yet
     QColor footerColor_ = Qt::lightGray;
 };
 

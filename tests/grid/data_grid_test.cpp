@@ -128,6 +128,57 @@ TEST_F(DataGridTest, NewRecordsKeepTheColumnsAsTheyStand) {
     EXPECT_EQ(grid_.RecordCount(), 2);
 }
 
+// Parts of texts of every length, many blocks' worth, read back exactly; a record given
+// new texts keeps its place.
+TEST(GridRowsTest, TextsComeBackAsAdded) {
+    ui::GridRows rows(3);
+    const auto texts = [](int i) {
+        return std::vector<std::string>{std::to_string(i), std::string(size_t(i % 50), 'x'), i % 7 ? "短信" : ""};
+    };
+    ui::GridRows more(3);
+    for (int i = 0; i < 30000; ++i) {
+        const std::vector<std::string> record = texts(i);
+        (i < 20000 ? rows : more).Add(std::vector<std::string_view>(record.begin(), record.end()));
+    }
+    rows.Append(std::move(more));
+    EXPECT_EQ(more.Count(), 0u);
+    // A record larger than a block, and one short of its fields.
+    const std::string large(600 * 1024, 'y');
+    rows.Add({"big", large, "z"});
+    rows.Add({"short"});
+    rows.Replace(5, {"five", "", "微信"});
+    ASSERT_EQ(rows.Count(), 30002u);
+    for (int i = 0; i < 30000; ++i) {
+        const std::vector<std::string> record = i == 5 ? std::vector<std::string>{"five", "", "微信"} : texts(i);
+        for (size_t f = 0; f < 3; ++f) ASSERT_EQ(rows.Text(size_t(i), f), record[f]) << i << " " << f;
+    }
+    EXPECT_EQ(rows.Text(30000, 1), large);
+    EXPECT_EQ(rows.Text(30001, 0), "short");
+    EXPECT_EQ(rows.Text(30001, 2), "");
+    EXPECT_EQ(rows.Text(30002, 0), "");
+}
+
+TEST_F(DataGridTest, RecordsThatArriveInPartsShowAtOnceAndAreCountedWhenTheLastHasCome) {
+    grid_.AddColumn(Field("C_NAME"));
+    grid_.SetFooterRowCount(1);
+    grid_.SetColumnFooter(0, {ui::FooterValueType::Count, "共0条", Qt::AlignLeft});
+    grid_.SetRecords(Records(5));
+    EXPECT_EQ(grid_.FooterText(0), "共5条");
+
+    grid_.BeginRecords({"C_FLAG", "C_NAME"});
+    EXPECT_EQ(grid_.RecordCount(), 0);
+    for (int part = 0; part < 3; ++part) {
+        ui::GridRows rows(2);
+        for (int i = 0; i < 2; ++i) rows.Add({"1", "p" + std::to_string(part * 2 + i)});
+        grid_.AppendRecords(std::move(rows));
+        EXPECT_EQ(grid_.RecordCount(), part * 2 + 2);
+        EXPECT_EQ(grid_.FooterText(0), "");
+    }
+    grid_.EndRecords();
+    EXPECT_EQ(grid_.FooterText(0), "共6条");
+    EXPECT_EQ(grid_.View()->model()->index(5, 0).data().toString(), "p5");
+}
+
 TEST_F(DataGridTest, ClearingTheColumnsForgetsTheirArrangement) {
     grid_.AddColumn(Field("A"));
     grid_.AddColumn(Field("B"));

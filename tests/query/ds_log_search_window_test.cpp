@@ -87,6 +87,21 @@ protected:
         return -1;
     }
 
+    // A window whose search of the source records stands inside its statement: the
+    // interface table is mapped to a view whose rows never come.
+    std::unique_ptr<TfrmDsLogSearch> OpenWithEndlessSearch() {
+        const std::string endless =
+            OnPostgres() ? "(select count(*) from pg_sleep(3600))"
+                         : "(with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n)";
+        Platform().Execute(std::string("create view tsmssend_endless as select t.* from ") +
+                           enginetest::kInterfaceTable + " t where " + endless + " < 0");
+        schema::SetSynonym(Platform(), schema::kInterfaceTableRow, "tsmssend_endless", "2");
+        auto window = Open();
+        window->btnSearchClick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return window;
+    }
+
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const ui::MessageRequest& box : boxes.Boxes()) texts.push_back(box.caption + "|" + box.text);
@@ -126,21 +141,25 @@ TEST_P(DsLogSearchWindowTest, ASearchListsTheRecordsOfTheDatesAndStatusWithTheir
     struct Case {
         int status;
         std::vector<std::string> records;
+        std::vector<std::string> statuses;   // as the operator reads them
     };
-    const Case cases[] = {{-1, {"2", "3", "5", "6"}}, {0, {"2", "6"}}, {1, {"3", "5"}}};
+    const Case cases[] = {{-1, {"2", "3", "5", "6"}, {"已生成", "未生成", "未生成", "已生成"}},
+                          {0, {"2", "6"}, {"已生成", "已生成"}},
+                          {1, {"3", "5"}, {"未生成", "未生成"}}};
     auto window = Open();
     for (const Case& c : cases) {
         window->cbCanCreateSms->setCurrentIndex(c.status);
         window->btnSearchClick();
         ASSERT_TRUE(window->DataThread && window->SendThread);
         EXPECT_TRUE(window->tmSearch.isActive());
-        // A second click while the search runs starts nothing.
-        const TSearchThread* data = window->DataThread.get();
+        // A second click while the search runs starts it anew.
         window->btnSearchClick();
-        EXPECT_EQ(window->DataThread.get(), data);
+        ASSERT_TRUE(window->DataThread && window->SendThread);
 
         Collect(*window);
         EXPECT_EQ(Values(*window->gridDsData, "n_serial"), c.records) << c.status;
+        EXPECT_EQ(Values(*window->gridDsData, "c_createstatus"), c.statuses) << c.status;
+        EXPECT_EQ(Values(*window->gridDsSendSms, "c_mediatype"), (std::vector<std::string>{"短信", "短信"}));
         EXPECT_EQ(window->gridDsData->FooterText(0).toStdString(), "共" + std::to_string(c.records.size()) + "条");
         EXPECT_EQ(Values(*window->gridDsSendSms, "n_serial"), (std::vector<std::string>{"2", "6"}));
         EXPECT_EQ(window->gridDsSendSms->FooterText(0).toStdString(), "共2条");
@@ -302,6 +321,26 @@ TEST_P(DsLogSearchWindowTest, ClosingWaitsForTheQueriesAndSavesTheWidths) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_P(DsLogSearchWindowTest, ClosingEndsARunningSearchAtOnce) {
+    auto window = OpenWithEndlessSearch();
+    const auto start = std::chrono::steady_clock::now();
+    window->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(window->IsSearching());
+    // An ended search reports nothing.
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_P(DsLogSearchWindowTest, ANewSearchEndsTheRunningOne) {
+    auto window = OpenWithEndlessSearch();
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, enginetest::kInterfaceTable, "2");
+    window->btnSearchClick();
+    Collect(*window);
+    EXPECT_EQ(Values(*window->gridDsData, "n_serial"), (std::vector<std::string>{"2", "3", "5", "6"}));
+    EXPECT_EQ(window->gridDsData->FooterText(0).toStdString(), "共4条");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_P(DsLogSearchWindowTest, WithoutALayoutFileTheWindowSaysSoAndStillWorks) {
     std::filesystem::remove(LayoutFile());
     auto window = Open();
@@ -387,6 +426,30 @@ TEST_P(DsLogSearchWindowTest, TheInstalledLayoutOpensWithoutAWrite) {
                holds(send, "C_CONTENT:发送内容:400") && holds(send, "C_MEDIATYPE:消息类型:60");
     };
     RUN_UNPRIVILEGED(check);
+}
+
+TEST_P(DsLogSearchWindowTest, TheInstalledLayoutShowsTheStatusAndMediumByName) {
+    std::filesystem::copy_file(VELTO_INSTALLED_GRID_LAYOUT, LayoutFile(), std::filesystem::copy_options::overwrite_existing);
+    auto window = Open();
+    window->btnSearchClick();
+    Collect(*window);
+    // The texts each grid draws in the column of a field, by row.
+    const auto shown = [](const ui::DataGrid& grid, const std::string& field) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < grid.ColumnCount(); ++i) {
+            if (grid.Column(i).FieldName != field) continue;
+            EXPECT_FALSE(grid.Column(i).Checkbox) << field;
+            const int logical = grid.View()->horizontalHeader()->logicalIndex(i);
+            for (int r = 0; r < grid.RecordCount(); ++r)
+                texts.push_back(grid.View()->model()->index(r, logical).data().toString().toStdString());
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(*window->gridDsData, "C_CREATESTATUS"), (std::vector<std::string>{"已生成", "未生成", "未生成", "已生成"}));
+    EXPECT_EQ(shown(*window->gridDsSendSms, "C_MEDIATYPE"), (std::vector<std::string>{"短信", "短信"}));
+    window->tmSearchTimer();
+    QApplication::processEvents();
+    testsupport::SavePicture(window.get(), "ds_log_search_window_installed_" + EngineName());
 }
 
 TEST_P(DsLogSearchWindowTest, TheColumnDialogRebuildsOnlyItsGridWhenConfirmed) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "db/db_error.h"
 #include "db/stored_proc.h"
 #include "query/query_fixture.h"
@@ -56,7 +61,8 @@ TEST_P(QueryProceduresTest, SourceRecordsAreNarrowedByCreationDateAndGenerationS
 
 TEST_P(QueryProceduresTest, SourceRecordsCarryTheirStatusDateAndIdentityCaption) {
     const db::Rows rows = Records(" and n_serial < 7");
-    EXPECT_EQ(ColumnOf(rows, "c_createstatus"), (std::vector<std::string>{"1", "1", "", "1", "", "1"}));
+    EXPECT_EQ(ColumnOf(rows, "c_createstatus"),
+              (std::vector<std::string>{"已生成", "已生成", "未生成", "已生成", "未生成", "已生成"}));
     EXPECT_EQ(ColumnOf(rows, "d_createdate")[1], "2019-02-28 00:00:00");
     // Type 9 is not in the dictionary.
     EXPECT_EQ(ColumnOf(rows, "c_identityname"),
@@ -76,7 +82,7 @@ TEST_P(QueryProceduresTest, MessagesAreNarrowedByCreationDateOrOneRecord) {
     ASSERT_EQ(one.Count(), 1u);
     EXPECT_EQ(ColumnOf(one, "c_mobile"), std::vector<std::string>{"13800000006"});
     EXPECT_EQ(ColumnOf(one, "c_content"), std::vector<std::string>{"尊敬的张三，业务已受理"});
-    EXPECT_EQ(ColumnOf(one, "c_mediatype"), std::vector<std::string>{"0"});
+    EXPECT_EQ(ColumnOf(one, "c_mediatype"), std::vector<std::string>{"短信"});
     EXPECT_TRUE(Messages(" and n_serial = 3").Count() == 0);
 }
 
@@ -125,6 +131,129 @@ TEST_P(QueryProceduresTest, AMissingInterfaceTableFailsWithTheDatabaseMessage) {
     EXPECT_TRUE(dbtest::ErrorOf([&] { Records(""); }).starts_with("ORA-00942")) << dbtest::ErrorOf([&] { Records(""); });
     schema::SetSynonym(Platform(), schema::kInterfaceTableRow, "bad name", "2");
     EXPECT_TRUE(dbtest::ErrorOf([&] { Records(""); }).starts_with("ORA-00942"));
+}
+
+TEST_P(QueryProceduresTest, NamesStandForTheCodesAndConditionsStillCompareTheCodes) {
+    // A sub-template that noted record 3 as not generated, and a WeChat message of record 3.
+    Platform().Execute("insert into tsms_dscreated (l_smsid, n_serial, c_createstatus) values (7, 3, '0')");
+    Platform().Execute(
+        "insert into tsms_dssendsms (l_serialno, n_serial, l_smsid, c_mediatype, d_createdate) "
+        "values (900, 3, 7, '1', '2019-03-01 10:00:00')");
+    EXPECT_EQ(ColumnOf(Records(" and n_serial = 3"), "c_createstatus"), std::vector<std::string>{"未生成"});
+    EXPECT_EQ(ColumnOf(Records(" and nvl(c_createstatus,'0') = '0'"), "n_serial"),
+              (std::vector<std::string>{"3", "5"}));
+    EXPECT_EQ(ColumnOf(Records(" and nvl(c_createstatus,'0') <> '0'"), "n_serial"),
+              (std::vector<std::string>{"1", "2", "4", "6"}));
+    EXPECT_EQ(ColumnOf(Messages(" and n_serial = 3"), "c_mediatype"), std::vector<std::string>{"微信"});
+}
+
+// A search opened in a thread of its own that stops inside its statement, after its first
+// row, until released: its transaction stays open as long as the test wants.
+class HeldSearch : public db::RowReceiver {
+public:
+    HeldSearch(const std::string& connectionString, const std::string& procedure)
+        : worker_([this, connectionString, procedure] {
+              try {
+                  db::Connection connection(connectionString);
+                  db::StoredProc proc(&connection);
+                  proc.SetProcedureName(procedure);
+                  proc.CreateParameter("p_where", db::ParamType::String, db::ParamDirection::Input, 4000, "");
+                  proc.OpenInto(*this);
+              } catch (const std::exception& e) {
+                  std::lock_guard lock(mutex_);
+                  error_ = e.what();
+              }
+              std::lock_guard lock(mutex_);
+              ended_ = true;
+              changed_.notify_all();
+          }) {}
+    ~HeldSearch() override {
+        Release();
+        worker_.join();
+    }
+
+    void Columns(const std::vector<std::string>&) override {}
+    void Row(const std::vector<db::Value>&) override {
+        std::unique_lock lock(mutex_);
+        if (rows_++ > 0) return;
+        inside_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+    }
+
+    // Whether it stands inside its statement within a few seconds.
+    bool WaitInside() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return inside_ || ended_; }) && inside_;
+    }
+    bool Ended() {
+        std::lock_guard lock(mutex_);
+        return ended_;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    // Rows and error once it has ended.
+    std::pair<int, std::string> Outcome() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return ended_; });
+        return {rows_, error_};
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false, released_ = false, ended_ = false;
+    int rows_ = 0;
+    std::string error_;
+    std::thread worker_;
+};
+
+TEST_P(QueryProceduresTest, SearchesRunSideBySideAndHoldUpNoGenerationPass) {
+    AddRecords(20, 29);
+    HeldSearch records(ConnectionString(), "pkg_sms_ds.get_veltodata");
+    ASSERT_TRUE(records.WaitInside()) << records.Outcome().second;
+    HeldSearch messages(ConnectionString(), "pkg_sms_ds.get_dssenddata");
+    ASSERT_TRUE(messages.WaitInside()) << messages.Outcome().second;
+
+    // A generation pass on another connection writes while both searches stand in their statements.
+    const enginetest::CreateVeltoOutputs pass = CallCreateVelto("1");
+    EXPECT_EQ(pass.records, 10);
+    EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 14);
+    EXPECT_FALSE(records.Ended());
+    EXPECT_FALSE(messages.Ended());
+
+    records.Release();
+    messages.Release();
+    // Each reads what stood when it began.
+    EXPECT_EQ(records.Outcome(), (std::pair<int, std::string>{16, ""}));
+    EXPECT_EQ(messages.Outcome(), (std::pair<int, std::string>{4, ""}));
+}
+
+TEST_P(QueryProceduresTest, TheVersionProceduresTakeNoWriteLockEither) {
+    db::Connection connection(ConnectionString());
+    db::StoredProc proc(&connection);
+    proc.SetProcedureName("PKG_SMS_DS.GetVersion");
+    proc.CreateParameter("P_PKGVERSION", db::ParamType::String, db::ParamDirection::Output, 8, "");
+    HeldSearch records(ConnectionString(), "pkg_sms_ds.get_veltodata");
+    ASSERT_TRUE(records.WaitInside());
+    proc.Execute();
+    EXPECT_EQ(proc.ParamValue("P_PKGVERSION").AsString().size(), 8u);
+}
+
+TEST_P(QueryProceduresTest, TheLookupIndexesComeWithTheDatabaseAndWithTheNextPassOfAnOlderOne) {
+    const char* const indexes[] = {"tsms_dscreated_serial", "tsms_dssendsms_serial"};
+    const auto held = [&](const std::string& index) {
+        return Count(OnPostgres() ? "select count(*) from pg_indexes where indexname = '" + index + "'"
+                                  : "select count(*) from sqlite_master where type = 'index' and name = '" + index + "'");
+    };
+    for (const char* index : indexes) EXPECT_EQ(held(index), 1) << index;
+    // A database made before them gets them with its next generation pass.
+    for (const char* index : indexes) Platform().Execute(std::string("drop index ") + index);
+    CallCreateVelto("1");
+    for (const char* index : indexes) EXPECT_EQ(held(index), 1) << index;
 }
 
 INSTANTIATE_ON_ENGINES(QueryProceduresTest);
