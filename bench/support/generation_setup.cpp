@@ -45,6 +45,7 @@ int64_t CallCreateVelto(db::Connection& connection) {
                          std::to_string(kSubTemplate));
     for (const char* name : {"p_dsrecordcount", "p_smscount", "p_result", "p_wxdsrecordcount", "p_wxsmscount", "p_wxresult"})
         proc.CreateParameter(name, db::ParamType::Integer, db::ParamDirection::Output, 100, 0);
+    proc.CreateParameter("p_errorinfo", db::ParamType::String, db::ParamDirection::Output, 4000, "");
     proc.Execute();
     return proc.ParamValue("p_smscount").AsInteger();
 }

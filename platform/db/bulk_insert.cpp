@@ -3,11 +3,15 @@
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "driver.h"
+#include "statement_limits.h"
 
 namespace db {
 
 BulkInsert::BulkInsert(Connection& connection, const std::string& table, const std::vector<std::string>& columns)
-    : connection_(connection), columns_(columns.size()) {
+    : connection_(connection),
+      columns_(columns.size()),
+      limits_(std::make_unique<StatementLimits>(table, columns)),
+      values_(columns.size()) {
     for (const std::string& name : columns)
         if (!IsPlainIdentifier(name)) throw DbError("'" + name + "' is no plain identifier");
     if (!IsPlainIdentifier(table)) throw DbError("'" + table + "' is no plain identifier");
@@ -25,7 +29,11 @@ BulkInsert::~BulkInsert() {
 void BulkInsert::Add(const std::vector<Value>& row) {
     if (row.size() != columns_) throw DbError("A row for a bulk insert has " + std::to_string(row.size()) +
                                               " values for " + std::to_string(columns_) + " columns");
-    connection_.Guarded([&] { sink_->Add(row); });
+    connection_.Guarded([&] {
+        for (size_t i = 0; i < row.size(); ++i) values_[i] = &row[i];
+        limits_->Check(values_);
+        sink_->Add(row);
+    });
 }
 
 void BulkInsert::Finish() {

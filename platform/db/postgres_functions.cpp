@@ -72,7 +72,7 @@ const char* const kInstr =
     "  return 0;\n"
     "end $$";
 
-// The length in bytes of the text in GBK, the original database's character set; a
+// The length in bytes of the text in GBK, the platform database's character set; a
 // character GBK lacks counts as its replacement "?". It stands in the checks of every text
 // column of the local tables, whose values are mostly ASCII: those are measured before the
 // block whose exception handler costs a subtransaction; in a UTF-8 database a text of as

@@ -1,5 +1,7 @@
 #include "generated_tables.h"
 
+#include "db/table_layouts.h"
+
 namespace schema {
 
 db::TableDef SerialSeenTable() {
@@ -25,6 +27,15 @@ std::vector<db::TableDef> GeneratedTables() {
          {"l_smsid", "n_serial"}},
         SerialSeenTable(),
     };
+}
+
+const db::TableDef& MessageTable() {
+    static const db::TableDef table = GeneratedTables().front();
+    return table;
+}
+
+void RegisterGeneratedTableLayouts() {
+    for (db::TableDef& table : GeneratedTables()) db::RegisterTableLayout(std::move(table));
 }
 
 }  // namespace schema

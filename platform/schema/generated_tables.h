@@ -21,5 +21,10 @@ inline constexpr const char* kWeChatMedium = "1";
 db::TableDef SerialSeenTable();
 
 std::vector<db::TableDef> GeneratedTables();
+// The layout of kMessageTable, as GeneratedTables() makes it.
+const db::TableDef& MessageTable();
+
+// Registers their layouts with the database layer, whose writes then check them.
+void RegisterGeneratedTableLayouts();
 
 }  // namespace schema

@@ -60,6 +60,7 @@ void RegisterPackages() {
         RegisterDsQueryProcedures();
         RegisterSmsTaskPackage();
         RegisterTemplateTableLayouts();
+        RegisterGeneratedTableLayouts();
     });
 }
 
