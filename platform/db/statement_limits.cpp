@@ -221,6 +221,10 @@ void StatementLimits::Resolve() const {
     limited_.clear();
     refusal_.clear();
     if (!write_->readable) {
+        if (!write_->table.empty()) {
+            if (FindTableLayout(write_->table)) refusal_ = Unreadable(write_->table, write_->sql);
+            return;
+        }
         for (const std::string& name : write_->names)
             if (FindTableLayout(name)) {
                 refusal_ = Unreadable(name, write_->sql);

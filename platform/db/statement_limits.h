@@ -30,7 +30,7 @@ struct WrittenColumn {
 };
 struct StatementWrite {
     bool readable = false;             // the columns below are all the text writes
-    std::string table;                 // when readable
+    std::string table;                 // the table written, when known
     std::vector<WrittenColumn> columns;
     std::vector<std::string> names;    // every name in the text, for one not readable
     std::string sql;                   // for the refusal
