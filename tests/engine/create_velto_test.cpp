@@ -158,12 +158,6 @@ TEST_P(CreateVeltoTest, EmptyTemplateValuesMatchAnyRecord) {
     }
 }
 
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 // A message over the 4000 GBK bytes of tsms_dssendsms.c_content is refused for its own
 // record: one line for it, the record noted as not generated and not composed again,
 // and every other record of the call gets its messages.

@@ -91,6 +91,12 @@ std::unique_ptr<db::Connection> GenerationTest::UseDirectSalesDatabase(const sch
     return connection;
 }
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 CreateVeltoOutputs GenerationTest::CallCreateVelto(const std::string& registeredTasks) {
     db::Connection connection(ConnectionString());
     db::StoredProc proc(&connection);
