@@ -15,8 +15,8 @@ bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z
 bool IsWordChar(char c) { return IsWordStart(c) || (c >= '0' && c <= '9') || c == '$' || c == '#'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The words, quoted names, marks and single characters of a statement; literals and
-// comments are one token of their own, which matches no word.
+// The words, quoted names, marks and single characters of a statement; a literal is one
+// token of its own, which matches no word, and comments are left out.
 struct Token {
     enum class Kind { Word, Quoted, Mark, Other } kind = Kind::Other;
     std::string_view text;   // of a quoted name: between its quotes
@@ -36,10 +36,11 @@ std::vector<Token> Tokens(const StatementText& text) {
             i += mark->length;
             ++mark;
         } else if (const size_t end = PastMarkFree(sql, i); end != i) {
-            if (sql[i] == '"' && end >= i + 2)
-                tokens.push_back({Token::Kind::Quoted, sql.substr(i + 1, end - i - 2)});
-            else
-                tokens.push_back({Token::Kind::Other, sql.substr(i, end - i)});
+            const std::string_view piece = sql.substr(i, end - i);
+            if (piece.starts_with('"') && piece.size() >= 2)
+                tokens.push_back({Token::Kind::Quoted, piece.substr(1, piece.size() - 2)});
+            else if (!piece.starts_with("--") && !piece.starts_with("/*"))
+                tokens.push_back({Token::Kind::Other, piece});
             i = end;
         } else if (IsWordStart(sql[i])) {
             size_t end = i + 1;

@@ -176,6 +176,7 @@ TEST_P(WrittenColumnLimits, EverySpellingOfARegisteredTableIsChecked) {
         "insert into tsms_taskds (l_smsid, c_taskname) values (3, 'fits'), (:id, :name)",
         "update " + schema + ".tsms_taskds set c_taskname = :name where l_smsid = :id",
         "update \"tsms_taskds\" as t set c_taskname = :name where t.l_smsid = :id",
+        "insert /* into tother */ into tsms_taskds -- a note\n (l_smsid, c_taskname) values (:id, :name)",
     };
     for (const std::string& sql : spellings)
         EXPECT_EQ(ErrorOf([&] { conn_.Execute(sql, {{"id", 1}, {"name", tooLong}}); }), error) << sql;

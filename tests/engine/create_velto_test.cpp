@@ -205,6 +205,28 @@ TEST_P(CreateVeltoTest, AMessageTooLongIsRefusedForItsOwnRecord) {
     EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 2);
 }
 
+// However many messages one call refuses, its answer stays within the 4000 bytes of
+// p_errorinfo: the lines beyond are counted in a last one; every record is noted.
+TEST_P(CreateVeltoTest, ManyRefusalsStayWithinTheAnswer) {
+    Platform().Execute("delete from tsms_taskds");
+    AddSubTemplate({.smsid = 5, .content = "<半宏><半宏><半宏><半宏>"});
+    AddFormatMacro(5, 11, "<半宏>", Repeat("长", 1050));
+    for (int serial = 10; serial < 50; ++serial) AddRecord({.serial = serial});
+    const CreateVeltoOutputs out = CallCreateVelto("5");
+    EXPECT_LE(out.refusals.size(), 4000u);
+    std::vector<std::string> lines;
+    for (size_t from = 0; from <= out.refusals.size();) {
+        const size_t end = std::min(out.refusals.find('\n', from), out.refusals.size());
+        lines.push_back(out.refusals.substr(from, end - from));
+        from = end + 1;
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines.front().starts_with("直销记录1在子模板5下的短信超出字段上限")) << lines.front();
+    EXPECT_EQ(lines.back(), "另有" + std::to_string(43 - (lines.size() - 1)) + "条消息超出字段上限，其记录未生成");
+    EXPECT_EQ(Count("select count(*) from tsms_dscreated where c_createstatus = '0'"), 43);
+    EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 0);
+}
+
 INSTANTIATE_ON_ENGINES(CreateVeltoTest);
 
 }  // namespace
