@@ -26,13 +26,31 @@ BulkInsert::~BulkInsert() {
     connection_.AbortTransaction();
 }
 
-void BulkInsert::Add(const std::vector<Value>& row) {
+void BulkInsert::CheckSize(const std::vector<Value>& row) const {
     if (row.size() != columns_) throw DbError("A row for a bulk insert has " + std::to_string(row.size()) +
                                               " values for " + std::to_string(columns_) + " columns");
+}
+
+std::optional<std::string> BulkInsert::Refusal(const std::vector<Value>& row) {
+    for (size_t i = 0; i < row.size(); ++i) values_[i] = &row[i];
+    return limits_->Refusal(values_);
+}
+
+void BulkInsert::Add(const std::vector<Value>& row) {
+    CheckSize(row);
     connection_.Guarded([&] {
-        for (size_t i = 0; i < row.size(); ++i) values_[i] = &row[i];
-        limits_->Check(values_);
+        if (std::optional<std::string> refusal = Refusal(row)) throw DbError(*refusal);
         sink_->Add(row);
+    });
+}
+
+std::optional<std::string> BulkInsert::AddAllOrNone(const std::vector<std::vector<Value>>& rows) {
+    for (const std::vector<Value>& row : rows) CheckSize(row);
+    return connection_.Guarded([&]() -> std::optional<std::string> {
+        for (const std::vector<Value>& row : rows)
+            if (std::optional<std::string> refusal = Refusal(row)) return refusal;
+        for (const std::vector<Value>& row : rows) sink_->Add(row);
+        return std::nullopt;
     });
 }
 

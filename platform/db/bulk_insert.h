@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,17 @@ public:
     // its column refuses raises DbError with the Oracle message, and nothing of the row
     // is written.
     void Add(const std::vector<Value>& row);
+    // Rows that go together: all of them are written, or, when a value of one is refused
+    // by its column, none, and the answer is the Oracle message; the insert goes on.
+    std::optional<std::string> AddAllOrNone(const std::vector<std::vector<Value>>& rows);
     // Every row added is in the table afterwards, or this raises.
     void Finish();
 
 private:
+    void CheckSize(const std::vector<Value>& row) const;
+    // The refusal of the row by its columns.
+    std::optional<std::string> Refusal(const std::vector<Value>& row);
+
     Connection& connection_;
     size_t columns_;
     std::unique_ptr<const StatementLimits> limits_;

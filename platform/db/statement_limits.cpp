@@ -252,15 +252,20 @@ void StatementLimits::Resolve() const {
                      [](const LimitedValue& a, const LimitedValue& b) { return a.column < b.column; });
 }
 
-void StatementLimits::Check(BoundValues values) const {
-    if (!write_) return;
+std::optional<std::string> StatementLimits::Refusal(BoundValues values) const {
+    if (!write_) return std::nullopt;
     if (seen_ != TableLayoutsVersion()) Resolve();
-    if (!refusal_.empty()) throw DbError(refusal_);
+    if (!refusal_.empty()) return refusal_;
     for (const LimitedValue& limited : limited_) {
         const ColumnDef& column = layout_->table.columns[limited.column];
         if (const std::optional<ColumnLimitBreach> breach = FindColumnLimitBreach(column, *values[limited.position]))
-            throw DbError(ColumnLimitMessage(layout_->table.name, *breach));
+            return ColumnLimitMessage(layout_->table.name, *breach);
     }
+    return std::nullopt;
+}
+
+void StatementLimits::Check(BoundValues values) const {
+    if (std::optional<std::string> refusal = Refusal(values)) throw DbError(*refusal);
 }
 
 }  // namespace db

@@ -46,6 +46,8 @@ public:
     // order, that its column refuses, or with the refusal of a write it cannot check.
     // Every value is given.
     void Check(BoundValues values) const;
+    // The same error's message instead of the error; none when the values may be written.
+    std::optional<std::string> Refusal(BoundValues values) const;
 
 private:
     struct LimitedValue {

@@ -1,7 +1,7 @@
 // The stand-in of pkg_sms_ds.createvelto: composes and stores the pending SMS and WeChat
 // messages of the registered, enabled sub-templates from the interface records, then moves
 // the settled serial on (ds_serial_watermark.h). A message too long for its column is
-// refused for its own record; p_errorinfo answers one line per refusal (at most 4000
+// refused for its own record; p_errorinfo answers one line per record refused (at most 4000
 // bytes), empty when there is none, for the caller's log.
 #pragma once
 

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "db/bulk_insert.h"
-#include "db/column_limits.h"
 #include "generated_tables.h"
 #include "local_time_text.h"
 
@@ -33,28 +32,19 @@ constexpr char kRefused[] = "0";
 // Room kept at the end of the refusal lines for the count of those left out.
 constexpr size_t kLeftOutRoom = 100;
 
-// Where a message row holds its own number and its medium.
-constexpr size_t kNumberValue = 0;
-constexpr size_t kMediumValue = 5;
-
-// The line of a message refused: its record, sub-template and the limit it breaks, in the
-// layer's message; none when every value fits its column.
-std::optional<std::string> RefusalOf(const std::vector<db::Value>& message, int64_t serial, int64_t smsid) {
-    const std::vector<db::ColumnDef>& columns = MessageTable().columns;
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (const std::optional<db::ColumnLimitBreach> breach = db::FindColumnLimitBreach(columns[i], message[i]))
-            return "直销记录" + std::to_string(serial) + "在子模板" + std::to_string(smsid) + "下的" +
-                   (message[kMediumValue].AsString() == kSmsMedium ? "短信" : "微信消息") +
-                   "超出字段上限，该记录未生成：" + db::ColumnLimitMessage(kMessageTable, *breach);
-    return std::nullopt;
-}
-
 std::vector<ComposedText> Texts(const SubTemplate& t, const std::vector<std::string>& columns,
                                 const CompositionRules& rules) {
     std::vector<ComposedText> texts;
     if (t.sms) texts.push_back(ComposedText::Sms(t.content, columns, rules));
     if (t.weChat) texts.push_back(ComposedText::WeChat(t.wxContent, t.wxGenerated, columns, rules));
     return texts;
+}
+
+// The line of a record refused, with the sub-template and the layer's message on the
+// limit its message breaks.
+std::string RefusalLine(int64_t serial, int64_t smsid, const std::string& refusal) {
+    return "直销记录" + std::to_string(serial) + "在子模板" + std::to_string(smsid) + "下的消息超出字段上限，该记录未生成：" +
+           refusal;
 }
 
 }  // namespace
@@ -106,7 +96,7 @@ void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules) {
     db::BulkInsert messages(connection_, kMessageTable, MessageColumns());
     std::vector<std::vector<db::Value>> composed;
     const auto compose = [&](const db::Value& serial, const db::Value& mobile, const char* medium, std::string content) {
-        composed.push_back({nextSerial_, serial, t.smsid, mobile, std::move(content), medium, now_, t.pipe, t.limitDate,
+        composed.push_back({nextSerial_ + int64_t(composed.size()), serial, t.smsid, mobile, std::move(content), medium, now_, t.pipe, t.limitDate,
                             t.limitStart, t.limitEnd, t.sendModel, t.checkWait, t.wxTaskId, t.wxUrl, t.wxTopColor});
     };
     for (size_t i = 0; i < records.Count(); ++i) {
@@ -117,21 +107,12 @@ void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules) {
         size_t next = 0;
         if (t.sms) compose(record[0], record[1], kSmsMedium, texts[next++].Fill(record));
         if (t.weChat) compose(record[0], record[1], kWeChatMedium, texts[next].Fill(record));
-        bool fits = true;
-        for (const std::vector<db::Value>& message : composed) {
-            if (std::optional<std::string> refusal = RefusalOf(message, serial, t.smsid)) {
-                NoteRefusal(*refusal);
-                fits = false;
-            }
-        }
-        if (!fits) {
+        if (std::optional<std::string> refusal = messages.AddAllOrNone(composed)) {
+            NoteRefusal(RefusalLine(serial, t.smsid, *refusal));
             refused.push_back(serial);
             continue;
         }
-        for (std::vector<db::Value>& message : composed) {
-            message[kNumberValue] = nextSerial_++;
-            messages.Add(message);
-        }
+        nextSerial_ += int64_t(composed.size());
         handled.push_back(serial);
     }
     messages.Finish();
@@ -161,7 +142,7 @@ void VeltoGeneration::NoteRefusal(const std::string& line) {
 std::string VeltoGeneration::Refusals() const {
     if (refusalsLeftOut_ == 0) return refusals_;
     return refusals_ + (refusals_.empty() ? "" : "\n") + "另有" + std::to_string(refusalsLeftOut_) +
-           "条消息超出字段上限，其记录未生成";
+           "条记录的消息超出字段上限，未生成";
 }
 
 }  // namespace schema

@@ -30,7 +30,7 @@ public:
     int64_t WeChatCount() const { return weChatCount_; }
     int64_t RecordCount() const { return int64_t(records_.size()); }
     int64_t WeChatRecordCount() const { return int64_t(weChatRecords_.size()); }
-    // One line per message refused, joined by "\n", within kRefusalBytes; those beyond
+    // One line per record refused, joined by "\n", within kRefusalBytes; those beyond
     // are counted in a last line.
     std::string Refusals() const;
 

@@ -183,8 +183,8 @@ TEST_P(CreateVeltoTest, AMessageTooLongIsRefusedForItsOwnRecord) {
     EXPECT_EQ(out.records, 2);
     const std::string tooLarge = "超出字段上限，该记录未生成：ORA-12899: value too large for column "
                                  "\"TSMS_DSSENDSMS\".\"C_CONTENT\" (actual: ";
-    EXPECT_EQ(out.refusals, "直销记录2在子模板1下的短信" + tooLarge + "4002, maximum: 4000)\n" +
-                                "直销记录3在子模板2下的短信" + tooLarge + "8400, maximum: 4000)");
+    EXPECT_EQ(out.refusals, "直销记录2在子模板1下的消息" + tooLarge + "4002, maximum: 4000)\n" +
+                                "直销记录3在子模板2下的消息" + tooLarge + "8400, maximum: 4000)");
     EXPECT_EQ(Messages(1), std::vector<std::string>{"1|0|" + Repeat("长", 1997) + "张三"});
     EXPECT_TRUE(Messages(2).empty());
     EXPECT_EQ(Messages(3), std::vector<std::string>{"4|0|普通4"});
@@ -221,8 +221,8 @@ TEST_P(CreateVeltoTest, ManyRefusalsStayWithinTheAnswer) {
         from = end + 1;
     }
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines.front().starts_with("直销记录1在子模板5下的短信超出字段上限")) << lines.front();
-    EXPECT_EQ(lines.back(), "另有" + std::to_string(43 - (lines.size() - 1)) + "条消息超出字段上限，其记录未生成");
+    EXPECT_TRUE(lines.front().starts_with("直销记录1在子模板5下的消息超出字段上限")) << lines.front();
+    EXPECT_EQ(lines.back(), "另有" + std::to_string(43 - (lines.size() - 1)) + "条记录的消息超出字段上限，未生成");
     EXPECT_EQ(Count("select count(*) from tsms_dscreated where c_createstatus = '0'"), 43);
     EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 0);
 }
