@@ -147,6 +147,27 @@ TEST_P(BulkInsertTest, EachRowIsCheckedAgainstTheRegisteredLayout) {
     EXPECT_EQ(count(), 1);
 }
 
+// Rows that go together: a value one of them cannot hold keeps them all out, answered with
+// the Oracle message, and the insert goes on with the next rows.
+TEST_P(BulkInsertTest, RowsThatGoTogetherAreWrittenAllOrNone) {
+    const std::string table = "bulk_together_" + EngineName();
+    const db::TableDef layout = {table, {db::Numeric("n_key", 10, 0, true), db::Varchar("c_text", 4)}, {}};
+    conn->Execute(conn->dialect().CreateTable(layout));
+    db::RegisterTableLayout(layout);
+    db::Transaction transaction(*conn);
+    db::BulkInsert insert(*conn, table, {"n_key", "c_text"});
+    EXPECT_EQ(insert.AddAllOrNone({{1, "一二"}, {2, "一"}}), std::nullopt);
+    EXPECT_EQ(insert.AddAllOrNone({{3, "ok"}, {4, "一二三"}}),
+              "ORA-12899: value too large for column \"" + db::ToUpperAscii(table) + "\".\"C_TEXT\" (actual: 6, maximum: 4)");
+    EXPECT_EQ(insert.AddAllOrNone({{5, "abcd"}}), std::nullopt);
+    insert.Finish();
+    transaction.Commit();
+    db::Rows keys = conn->Select("select n_key from " + table + " order by n_key");
+    std::vector<int64_t> stored;
+    for (size_t i = 0; i < keys.Count(); ++i) stored.push_back(keys.Row(i)[0].AsInteger());
+    EXPECT_EQ(stored, (std::vector<int64_t>{1, 2, 5}));
+}
+
 INSTANTIATE_ON_ENGINES(BulkInsertTest);
 
 }  // namespace
