@@ -11,6 +11,7 @@
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "db/error_of.h"
+#include "db/insert_sql.h"
 #include "db/pipeline.h"
 #include "db/query.h"
 #include "engine/ds_column_probe.h"
@@ -110,12 +111,10 @@ std::string Lines(std::initializer_list<std::string> lines) {
 }
 
 std::string InsertSql(const std::string& table, const std::vector<CopyColumn>& columns) {
-    std::string names, values;
-    for (const CopyColumn& column : columns) {
-        names += (names.empty() ? "(" : ", ") + std::string(column.name);
-        values += (values.empty() ? "(:" : ", :") + std::string(column.name);
-    }
-    return Lines({"insert into  " + table, names + ")", "values ", values + ")"});
+    std::vector<std::string> names;
+    for (const CopyColumn& column : columns) names.emplace_back(column.name);
+    return db::InsertValuesSql(table, names,
+                               {.afterInto = "  ", .beforeColumns = "\r", .beforeValues = "\r", .afterValues = " \r"});
 }
 
 std::string SendSourceSql(int lastSerial) {

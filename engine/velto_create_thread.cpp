@@ -190,7 +190,9 @@ void TVeltoCreateThread::Pass(const std::string& interfaceTable) {
     Proc->CreateParameter("p_wxdsrecordcount", ParamType::Integer, ParamDirection::Output, 100, 0);
     Proc->CreateParameter("p_wxsmscount", ParamType::Integer, ParamDirection::Output, 100, 0);
     Proc->CreateParameter("p_wxresult", ParamType::Integer, ParamDirection::Output, 100, -1);
+    Proc->CreateParameter("p_errorinfo", ParamType::String, ParamDirection::Output, 4000, "");
     Proc->Execute();
+    LogRefusals();
 
     // A null result is no 0: only a returned 0 reports a configuration error.
     const auto isZero = [this](const char* name) {
@@ -206,6 +208,19 @@ void TVeltoCreateThread::Pass(const std::string& interfaceTable) {
     Add(SmsCount, Proc->ParamValue("p_smscount"));
     Add(WxCount, Proc->ParamValue("p_wxsmscount"));
     sleep_(IntervalMs);
+}
+
+// The procedure's line for each message it refused (a record it could not generate).
+void TVeltoCreateThread::LogRefusals() {
+    const db::Value& refusals = Proc->ParamValue("p_errorinfo");
+    if (refusals.IsNull()) return;
+    const std::string text = refusals.AsString();
+    for (size_t from = 0; from < text.size();) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        if (end > from) servicelog::LogAlert(Host->ServiceLog, "[直销任务]" + text.substr(from, end - from));
+        from = end + 1;
+    }
 }
 
 void TVeltoCreateThread::Recover(const std::string& message) {

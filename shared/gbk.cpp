@@ -70,6 +70,4 @@ std::string ToUtf8(std::string_view gbkBytes) {
     return fromGbk.Convert(gbkBytes, "\xEF\xBF\xBD", 1);
 }
 
-size_t ByteLength(std::string_view utf8) { return FromUtf8(utf8).size(); }
-
 }  // namespace gbk

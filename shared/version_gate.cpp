@@ -11,28 +11,23 @@ namespace velto {
 
 void CopyVersionText(char* buffer) { std::memcpy(buffer, kVersionText, sizeof kVersionText); }
 
-namespace {
-
-std::string ReadPublishedDate(THostContext* host, const std::string& package) {
-    if (!host || !host->DataModule || !host->DataModule->conn)
-        throw db::DbError("没有可用的数据库连接");
+std::string ReadPackageText(THostContext* host, const std::string& procedure, const std::string& output, int size) {
+    if (!host || !host->DataModule || !host->DataModule->conn) throw db::DbError("没有可用的数据库连接");
     db::StoredProc proc(host->DataModule->conn);
-    proc.SetProcedureName(package + ".GetPublishedDate");
-    proc.CreateParameter("p_publishedDate", db::ParamType::String, db::ParamDirection::Output, 50, "");
+    proc.SetProcedureName(procedure);
+    proc.CreateParameter(output, db::ParamType::String, db::ParamDirection::Output, size, "");
     proc.Execute();
-    const db::Value& value = proc.ParamValue("p_publishedDate");
-    if (value.IsNull()) throw db::DbError("p_publishedDate 的值为空,无法作为文本读取");
+    const db::Value& value = proc.ParamValue(output);
+    if (value.IsNull()) throw db::DbError(output + " 的值为空,无法作为文本读取");
     return value.AsString();
 }
-
-}  // namespace
 
 bool CheckPkgVersion(void* applicationWindow, THostContext* host, const std::string& package,
                      const std::string& requiredDate) {
     ui::SetApplicationWindow(applicationWindow);
     std::string published;
     try {
-        published = ReadPublishedDate(host, package);
+        published = ReadPackageText(host, package + ".GetPublishedDate", "p_publishedDate", 50);
     } catch (const std::exception& e) {
         ui::ShowMessage(std::string("版本检查过程中出错:") + e.what(), "系统提示", ui::Buttons::Ok,
                         ui::Icon::Error);

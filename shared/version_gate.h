@@ -21,6 +21,11 @@ inline bool IsOlderDate(const std::string& date, const std::string& required) {
     return date.compare(required) < 0;
 }
 
+// Calls the procedure ("package.procedure") on the host's connection with its one output
+// parameter, a text of up to `size` characters, and answers that text. Raises DbError
+// when there is no connection, the call fails or the output is null.
+std::string ReadPackageText(THostContext* host, const std::string& procedure, const std::string& output, int size);
+
 // Asks <package>.GetPublishedDate on the host's connection. False once a box has been
 // shown (an older package, or the check failed); the caller then returns at once.
 bool CheckPkgVersion(void* applicationWindow, THostContext* host, const std::string& package,

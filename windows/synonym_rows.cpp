@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shared/gbk.h"
+#include "db/gbk_length.h"
 
 namespace windows {
 
@@ -12,13 +12,13 @@ constexpr size_t kTypeBytes = 50;
 }  // namespace
 
 std::string FitToBytes(const std::string& text, size_t bytes) {
-    if (gbk::ByteLength(text) <= bytes) return text;
+    if (db::GbkByteLength(text) <= bytes) return text;
     size_t used = 0;
     size_t end = 0;
     while (end < text.size()) {
         size_t next = end + 1;
         while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-        used += gbk::ByteLength(std::string_view(text).substr(end, next - end));
+        used += db::GbkByteLength(std::string_view(text).substr(end, next - end));
         if (used > bytes) break;
         end = next;
     }

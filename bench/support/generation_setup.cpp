@@ -28,13 +28,15 @@ void CreateGenerationPlatform(db::Connection& connection, int records, const std
     AddSendRecords(connection, kInterfaceTable, 1, records);
 }
 
+// One statement without given values: the layer refuses an insert ... select of given
+// values into the interface table, whose layout is registered.
 void AddSendRecords(db::Connection& connection, const std::string& table, int first, int last) {
     connection.Execute("insert into " + table +
-                           " (N_SERIAL, C_MOBILE, C_CONTENT, C_STATUS, C_BUSINFLAG, VC_ACCONAME, VC_FUNDCODE, "
-                           "VC_REQUESTNO, EN_BALANCE, VC_REQUESTDATE) with recursive n(i) as (select cast(:first as integer) union all "
-                           "select i + 1 from n where i < :last) select i, '139' || (10000000 + i), 'x', '1', '022', "
-                           ":name, '000001', 'REQ' || i, 1000 + i, '201211' || (10 + i % 19) from n",
-                       {{"first", first}, {"last", last}, {"name", "张三"}});
+                       " (N_SERIAL, C_MOBILE, C_CONTENT, C_STATUS, C_BUSINFLAG, VC_ACCONAME, VC_FUNDCODE, "
+                       "VC_REQUESTNO, EN_BALANCE, VC_REQUESTDATE) with recursive n(i) as (select cast(" +
+                       std::to_string(first) + " as integer) union all select i + 1 from n where i < " +
+                       std::to_string(last) + ") select i, '139' || (10000000 + i), 'x', '1', '022', '张三', "
+                       "'000001', 'REQ' || i, 1000 + i, '201211' || (10 + i % 19) from n");
 }
 
 int64_t CallCreateVelto(db::Connection& connection) {
@@ -45,6 +47,7 @@ int64_t CallCreateVelto(db::Connection& connection) {
                          std::to_string(kSubTemplate));
     for (const char* name : {"p_dsrecordcount", "p_smscount", "p_result", "p_wxdsrecordcount", "p_wxsmscount", "p_wxresult"})
         proc.CreateParameter(name, db::ParamType::Integer, db::ParamDirection::Output, 100, 0);
+    proc.CreateParameter("p_errorinfo", db::ParamType::String, db::ParamDirection::Output, 4000, "");
     proc.Execute();
     return proc.ParamValue("p_smscount").AsInteger();
 }

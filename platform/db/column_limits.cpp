@@ -58,7 +58,12 @@ std::optional<ColumnLimitBreach> FindColumnLimitBreach(const ColumnDef& column, 
         return ColumnLimitBreach{&column, 0};
     }
     const std::string* stored = value.StoredText();
-    const size_t bytes = stored ? GbkByteLength(*stored) : GbkByteLength(value.AsString());
+    const std::string converted = stored ? std::string() : value.AsString();
+    const std::string& text = stored ? *stored : converted;
+    // No character takes more bytes in GBK than in UTF-8: a text within the length in
+    // UTF-8 bytes fits without being measured.
+    if (text.size() <= size_t(column.length)) return std::nullopt;
+    const size_t bytes = GbkByteLength(text);
     if (bytes <= size_t(column.length)) return std::nullopt;
     return ColumnLimitBreach{&column, int64_t(bytes)};
 }

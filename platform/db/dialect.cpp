@@ -60,6 +60,10 @@ std::string Dialect::RelationExists() const {
     return "select 1 from sqlite_master where type in ('table', 'view') and lower(name) = lower(:name)";
 }
 
+std::string Dialect::IndexExists() const {
+    return "select 1 from sqlite_master where type = 'index' and lower(name) = lower(:name)";
+}
+
 // SQLite keeps every table in its one file.
 std::string Dialect::TablespacesDictionary() const { return "select cast(null as text) as name where 0 = 1"; }
 

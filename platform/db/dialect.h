@@ -60,6 +60,8 @@ public:
     // exists in the schema, and none otherwise: asked before a statement that would fail
     // on a missing table, since an error inside a transaction rolls it all back.
     virtual std::string RelationExists() const;
+    // The same for an index named :name; it reads the dictionary and locks no table.
+    virtual std::string IndexExists() const;
     // Oracle's v$tablespace: a select of name, one row per tablespace of the database
     // (none where the engine has no tablespaces).
     virtual std::string TablespacesDictionary() const;

@@ -1,5 +1,6 @@
-// The length of a text in GBK bytes, the original database's character set: what its
-// column lengths count. A character GBK lacks counts as its replacement "?", one byte.
+// The length of a text in GBK bytes, the platform database's character set: what its
+// column lengths and the system's message byte counts count. A character GBK lacks counts
+// as its replacement "?", one byte. The one place of this rule, for every layer above.
 #pragma once
 
 #include <cstddef>

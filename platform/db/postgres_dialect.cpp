@@ -22,6 +22,10 @@ std::string PostgresDialect::RelationExists() const {
            "and lower(table_name) = lower(:name)";
 }
 
+std::string PostgresDialect::IndexExists() const {
+    return "select 1 from pg_indexes where schemaname = current_schema() and lower(indexname) = lower(:name)";
+}
+
 std::string PostgresDialect::TablespacesDictionary() const {
     return "select spcname::text as name from pg_tablespace";
 }

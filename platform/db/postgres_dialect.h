@@ -12,6 +12,7 @@ public:
     std::string TablesDictionary() const override;
     std::string ColumnsDictionary() const override;
     std::string RelationExists() const override;
+    std::string IndexExists() const override;
     std::string TablespacesDictionary() const override;
     std::vector<std::string> CompatibilityStatements() const override;
     std::string TruncateTable(const std::string& table) const override;

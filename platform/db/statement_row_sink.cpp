@@ -1,23 +1,15 @@
 #include "statement_row_sink.h"
 
+#include "db/insert_sql.h"
+
 namespace db {
 
 namespace {
 
-// "insert into T (a, b) values (:a, :b)": the marks' positions are the columns' order.
-StatementText InsertText(const std::string& table, const std::vector<std::string>& columns) {
-    std::string names, marks;
-    for (const std::string& column : columns) {
-        names += (names.empty() ? "" : ", ") + column;
-        marks += (marks.empty() ? ":" : ", :") + column;
-    }
-    return StatementText("insert into " + table + " (" + names + ") values (" + marks + ")");
-}
-
 class StatementRowSink : public RowSink {
 public:
     StatementRowSink(Driver& driver, const std::string& table, const std::vector<std::string>& columns)
-        : text_(InsertText(table, columns)), insert_(driver.Prepare(text_)), values_(columns.size()) {}
+        : text_(InsertValuesSql(table, columns)), insert_(driver.Prepare(text_)), values_(columns.size()) {}
 
     void Add(const std::vector<Value>& row) override {
         for (size_t i = 0; i < row.size(); ++i) values_[i] = &row[i];

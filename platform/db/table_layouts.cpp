@@ -1,5 +1,6 @@
 #include "db/table_layouts.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -11,6 +12,7 @@ struct Registry {
     std::shared_mutex lock;
     std::unordered_map<std::string, std::shared_ptr<const TableLayout>, CaseInsensitiveHash, CaseInsensitiveEqual>
         layouts;
+    std::atomic<uint64_t> version = 0;
 };
 
 Registry& TheRegistry() {
@@ -28,6 +30,7 @@ void RegisterTableLayout(TableDef layout) {
     Registry& registry = TheRegistry();
     std::unique_lock lock(registry.lock);
     registry.layouts.insert_or_assign(std::move(name), std::move(registered));
+    registry.version.fetch_add(1, std::memory_order_release);
 }
 
 std::shared_ptr<const TableLayout> FindTableLayout(std::string_view name) {
@@ -36,5 +39,7 @@ std::shared_ptr<const TableLayout> FindTableLayout(std::string_view name) {
     const auto found = registry.layouts.find(name);
     return found == registry.layouts.end() ? nullptr : found->second;
 }
+
+uint64_t TableLayoutsVersion() { return TheRegistry().version.load(std::memory_order_acquire); }
 
 }  // namespace db

@@ -55,6 +55,7 @@ void CreateVelto(db::ProcedureCall& call) {
     db::Connection& connection = call.connection();
     for (const char* count : {"p_dsrecordcount", "p_smscount", "p_wxdsrecordcount", "p_wxsmscount"})
         call.SetOutput(count, 0);
+    call.SetOutput("p_errorinfo", "");
     // The missing table is found by the first statement, before anything is written.
     const std::string table = InterfaceTable(connection);
     std::vector<std::string> columns;
@@ -66,7 +67,7 @@ void CreateVelto(db::ProcedureCall& call) {
     call.SetOutput("p_result", 1);
     call.SetOutput("p_wxresult", 1);
     // A database made before the lookup indexes gets them with its next pass.
-    for (const std::string& index : GeneratedIndexes()) connection.Execute(index);
+    CreateMissingGeneratedIndexes(connection);
     const std::time_t now = std::time(nullptr);
     const int64_t settled = SettledSerial(connection);
     if (const std::string numbers = NumberList(call.Input("p_registeddstask").AsString()); !numbers.empty()) {
@@ -79,6 +80,7 @@ void CreateVelto(db::ProcedureCall& call) {
         call.SetOutput("p_smscount", generation.SmsCount());
         call.SetOutput("p_wxdsrecordcount", generation.WeChatRecordCount());
         call.SetOutput("p_wxsmscount", generation.WeChatCount());
+        call.SetOutput("p_errorinfo", generation.Refusals());
     }
     // After the generation: what it has just taken over counts as seen.
     AdvanceSettledSerial(connection, table, settled, now);
@@ -94,7 +96,8 @@ std::vector<db::ProcedureParamDecl> CreateVeltoParameters() {
             {"p_result", ParamType::Integer, ParamDirection::Output},
             {"p_wxdsrecordcount", ParamType::Integer, ParamDirection::Output},
             {"p_wxsmscount", ParamType::Integer, ParamDirection::Output},
-            {"p_wxresult", ParamType::Integer, ParamDirection::Output}};
+            {"p_wxresult", ParamType::Integer, ParamDirection::Output},
+            {"p_errorinfo", ParamType::String, ParamDirection::Output}};
 }
 
 void RegisterCreateVelto() {

@@ -1,6 +1,8 @@
 // The stand-in of pkg_sms_ds.createvelto: composes and stores the pending SMS and WeChat
 // messages of the registered, enabled sub-templates from the interface records, then moves
-// the settled serial on (ds_serial_watermark.h).
+// the settled serial on (ds_serial_watermark.h). A message too long for its column is
+// refused for its own record; p_errorinfo answers one line per record refused (at most 4000
+// bytes), empty when there is none, for the caller's log.
 #pragma once
 
 #include <vector>
@@ -10,7 +12,7 @@
 
 namespace schema {
 
-// The eight parameters the procedure declares, in their order.
+// The nine parameters the procedure declares, in their order.
 SCHEMA_API std::vector<db::ProcedureParamDecl> CreateVeltoParameters();
 
 // Registers the procedure with the database layer; PKG_SMS_DS must be registered first.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/insert_sql.h"
 #include "db/query.h"
 
 namespace schema {
@@ -211,15 +212,6 @@ db::Params SendRow(int serial) {
     };
 }
 
-std::string InsertSql(const std::string& table, const db::Params& row) {
-    std::string columns, values;
-    for (const db::Param& param : row) {
-        columns += (columns.empty() ? "" : ", ") + param.name;
-        values += (values.empty() ? ":" : ", :") + param.name;
-    }
-    return "insert into " + table + " (" + columns + ") values (" + values + ")";
-}
-
 void InsertRow(db::Query& query, const db::Params& row) {
     for (const db::Param& param : row) query.SetParam(param.name, param.value);
     query.ExecSQL();
@@ -239,7 +231,7 @@ void InsertDirectSalesDemoData(db::Connection& connection, int sendRows) {
                                     {"C_INTERFACECFMCODE", business.confirm},
                                     {"VC_REQNAME", business.requestName},
                                     {"VC_CFMNAME", business.confirmName}};
-            query.SetSQL(InsertSql("TBUSINFLAG", row));
+            query.SetSQL(db::InsertValuesSql("TBUSINFLAG", row));
             InsertRow(query, row);
         }
         for (const DictionaryEntry& entry : DictionaryEntries()) {
@@ -248,12 +240,12 @@ void InsertDirectSalesDemoData(db::Connection& connection, int sendRows) {
                                     {"C_CAPTION", entry.caption},
                                     {"C_MODIFY", "0"},
                                     {"C_MEMO", ""}};
-            query.SetSQL(InsertSql("TDICTIONARY", row));
+            query.SetSQL(db::InsertValuesSql("TDICTIONARY", row));
             InsertRow(query, row);
         }
         for (int serial = 1; serial <= sendRows; ++serial) {
             const db::Params row = SendRow(serial);
-            query.SetSQL(InsertSql("TSMSSEND", row));
+            query.SetSQL(db::InsertValuesSql("TSMSSEND", row));
             InsertRow(query, row);
         }
         connection.Execute("commit");

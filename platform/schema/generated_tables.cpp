@@ -1,15 +1,17 @@
 #include "generated_tables.h"
 
+#include "db/table_layouts.h"
+
 namespace schema {
 
 db::TableDef SerialSeenTable() {
     return {kSerialSeenTable, {db::Numeric("n_serial", 18, 0, true), db::Varchar("d_seen", 19, true)}, {"n_serial"}};
 }
 
-db::TableDef MessageTable() {
+const db::TableDef& MessageTable() {
     using db::Numeric;
     using db::Varchar;
-    return {kMessageTable,
+    static const db::TableDef table{kMessageTable,
             {Numeric("l_serialno", 18, 0, true), Numeric("n_serial", 18, 0, true), Numeric("l_smsid", 10, 0, true),
              Varchar("c_mobile", 40), Varchar("c_content", 4000), Varchar("c_mediatype", 1, true),
              Varchar("d_createdate", 19, true), Varchar("c_pipe", 2000), Numeric("l_limmitdate", 10),
@@ -17,6 +19,7 @@ db::TableDef MessageTable() {
              Varchar("c_checkwait", 1), Varchar("c_wxtaskid", 100), Varchar("c_wxurl", 300),
              Varchar("c_wxtopcolor", 20)},
             {"l_serialno"}};
+    return table;
 }
 
 std::vector<db::TableDef> GeneratedTables() {
@@ -33,10 +36,20 @@ std::vector<db::TableDef> GeneratedTables() {
     };
 }
 
-std::vector<std::string> GeneratedIndexes() {
-    return {std::string("create index if not exists tsms_dscreated_serial on ") + kCreatedTable +
-                " (n_serial, c_createstatus)",
-            std::string("create index if not exists tsms_dssendsms_serial on ") + kMessageTable + " (n_serial)"};
+void RegisterGeneratedTableLayouts() {
+    for (db::TableDef& table : GeneratedTables()) db::RegisterTableLayout(std::move(table));
+}
+
+void CreateMissingGeneratedIndexes(db::Connection& connection) {
+    struct Index {
+        const char* name;
+        std::string columns;
+    };
+    const Index indexes[] = {{"tsms_dscreated_serial", std::string(kCreatedTable) + " (n_serial, c_createstatus)"},
+                             {"tsms_dssendsms_serial", std::string(kMessageTable) + " (n_serial)"}};
+    for (const Index& index : indexes)
+        if (connection.Select(connection.dialect().IndexExists(), {{"name", index.name}}).Count() == 0)
+            connection.Execute(std::string("create index ") + index.name + " on " + index.columns);
 }
 
 }  // namespace schema

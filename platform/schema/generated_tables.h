@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/connection.h"
 #include "db/dialect.h"
 
 namespace schema {
@@ -20,13 +21,18 @@ inline constexpr const char* kWeChatMedium = "1";
 
 // Made with the platform database, or by the first generation call on one made before it.
 db::TableDef SerialSeenTable();
-db::TableDef MessageTable();
 
 std::vector<db::TableDef> GeneratedTables();
+// The layout of kMessageTable, as GeneratedTables() makes it.
+const db::TableDef& MessageTable();
+
+// Registers their layouts with the database layer, whose writes then check them.
+void RegisterGeneratedTableLayouts();
 
 // The indexes of the lookups by record: each record's generation status (read for every
 // record a search lists) and the messages of one record. Made with the platform database,
-// and by each generation call on one made before them; running them again changes nothing.
-std::vector<std::string> GeneratedIndexes();
+// and by a generation call on one made before them; only missing ones are made, after a
+// look at the dictionary, so a pass on a database that has them takes no table lock.
+void CreateMissingGeneratedIndexes(db::Connection& connection);
 
 }  // namespace schema

@@ -1,7 +1,7 @@
 // The local copies of the direct-sales tables on the platform database: the layout of each
 // kind (columns, types, defaults, its unique index) under the name it is created with.
-// Text lengths are GBK bytes and numbers keep their precision on every engine, as in the
-// Oracle platform database: the database layer checks them from the registered layout.
+// Text lengths are GBK bytes and numbers keep their precision on every engine, as the
+// platform database counts them: the database layer checks them from the registered layout.
 #pragma once
 
 #include <string>

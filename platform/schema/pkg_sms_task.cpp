@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "db/insert_sql.h"
 #include "db/procedure_registry.h"
 #include "package_table.h"
 
@@ -32,15 +33,9 @@ int64_t NextSmsId(db::Connection& connection) {
 // Writes the row into the table under the columns of the rows it was read with.
 void InsertRow(db::Connection& connection, const std::string& table, const db::Rows& from,
                const std::vector<db::Value>& row) {
-    std::string columns, markers;
     db::Params params;
-    for (size_t i = 0; i < from.Columns().size(); ++i) {
-        const std::string& name = from.Columns()[i];
-        columns += (i ? ", " : "") + name;
-        markers += (i ? ", :" : ":") + name;
-        params.push_back({name, row[i]});
-    }
-    connection.Execute("insert into " + table + " (" + columns + ") values (" + markers + ")", params);
+    for (size_t i = 0; i < from.Columns().size(); ++i) params.push_back({from.Columns()[i], row[i]});
+    connection.Execute(db::InsertValuesSql(table, params), params);
 }
 
 void Set(const db::Rows& rows, std::vector<db::Value>& row, const char* column, db::Value value) {

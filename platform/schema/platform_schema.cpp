@@ -60,6 +60,7 @@ void RegisterPackages() {
         RegisterDsQueryProcedures();
         RegisterSmsTaskPackage();
         RegisterTemplateTableLayouts();
+        RegisterGeneratedTableLayouts();
     });
 }
 
@@ -69,7 +70,7 @@ void CreatePlatformDatabase(db::Connection& connection, bool withDemoData) {
         tables.insert(tables.end(), more.begin(), more.end());
     CreateCompatibilityFunctions(connection);
     for (const db::TableDef& table : tables) connection.Execute(connection.dialect().CreateTable(table));
-    for (const std::string& index : GeneratedIndexes()) connection.Execute(index);
+    CreateMissingGeneratedIndexes(connection);
     CreateDictionaryViews(connection);
     connection.Execute("insert into dual (dummy) values ('X')");
     InsertSynonymRows(connection);

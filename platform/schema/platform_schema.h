@@ -12,7 +12,8 @@ namespace schema {
 
 // Registers the stand-in procedures with the database layer, once per process; every
 // connection to a platform database can then call them. With them go the layouts of the
-// template tables that they and the windows write, whose column limits the layer checks.
+// template tables that they and the windows write, and of the tables the generation
+// writes, whose column limits the layer checks.
 SCHEMA_API void RegisterPackages();
 
 // Creates the platform tables on an empty database (both engines); with demo data, the

@@ -1,5 +1,7 @@
 #include "velto_generation.h"
 
+#include <optional>
+
 #include "db/bulk_insert.h"
 #include "generated_tables.h"
 #include "local_time_text.h"
@@ -8,11 +10,13 @@ namespace schema {
 
 namespace {
 
+// A message row holds a value for each column of the message table, in its order.
 const std::vector<std::string>& MessageColumns() {
-    static const std::vector<std::string> columns = {
-        "l_serialno",  "n_serial",      "l_smsid",       "c_mobile",    "c_content",   "c_mediatype",
-        "d_createdate", "c_pipe",       "l_limmitdate",  "l_limmittimes", "l_limmittimee", "c_sendmodel",
-        "c_checkwait", "c_wxtaskid",    "c_wxurl",       "c_wxtopcolor"};
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> names;
+        for (const db::ColumnDef& column : MessageTable().columns) names.push_back(column.name);
+        return names;
+    }();
     return columns;
 }
 
@@ -22,6 +26,11 @@ const std::vector<std::string>& StatusColumns() {
 }
 
 constexpr char kGenerated[] = "1";
+// Noted for a record whose messages were refused: the query window's "not generated".
+constexpr char kRefused[] = "0";
+
+// Room kept at the end of the refusal lines for the count of those left out.
+constexpr size_t kLeftOutRoom = 100;
 
 std::vector<ComposedText> Texts(const SubTemplate& t, const std::vector<std::string>& columns,
                                 const CompositionRules& rules) {
@@ -29,6 +38,13 @@ std::vector<ComposedText> Texts(const SubTemplate& t, const std::vector<std::str
     if (t.sms) texts.push_back(ComposedText::Sms(t.content, columns, rules));
     if (t.weChat) texts.push_back(ComposedText::WeChat(t.wxContent, t.wxGenerated, columns, rules));
     return texts;
+}
+
+// The line of a record refused, with the sub-template and the layer's message on the
+// limit its message breaks.
+std::string RefusalLine(int64_t serial, int64_t smsid, const std::string& refusal) {
+    return "直销记录" + std::to_string(serial) + "在子模板" + std::to_string(smsid) + "下的消息超出字段上限，该记录未生成：" +
+           refusal;
 }
 
 }  // namespace
@@ -72,27 +88,39 @@ void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules) {
     if (records.Count() == 0) return;
     const std::vector<ComposedText> texts = Texts(t, records.Columns(), rules);
 
-    // A serial number that stands twice (two systems) is generated once.
-    std::vector<int64_t> handled;
+    // A serial number that stands twice (two systems) is generated once. A record with a
+    // message its column cannot hold gets none of this sub-template's messages and is
+    // noted as refused, so that it is not composed again; the other records go on.
+    std::vector<int64_t> handled, refused;
     std::unordered_set<int64_t> taken;
     db::BulkInsert messages(connection_, kMessageTable, MessageColumns());
-    const auto store = [&](const db::Value& serial, const db::Value& mobile, const char* medium, std::string content) {
-        messages.Add({nextSerial_++, serial, t.smsid, mobile, std::move(content), medium, now_, t.pipe, t.limitDate,
-                      t.limitStart, t.limitEnd, t.sendModel, t.checkWait, t.wxTaskId, t.wxUrl, t.wxTopColor});
+    std::vector<std::vector<db::Value>> composed;
+    const auto compose = [&](const db::Value& serial, const db::Value& mobile, const char* medium, std::string content) {
+        composed.push_back({nextSerial_ + int64_t(composed.size()), serial, t.smsid, mobile, std::move(content), medium, now_, t.pipe, t.limitDate,
+                            t.limitStart, t.limitEnd, t.sendModel, t.checkWait, t.wxTaskId, t.wxUrl, t.wxTopColor});
     };
     for (size_t i = 0; i < records.Count(); ++i) {
         const std::vector<db::Value>& record = records.Row(i);
         if (record[0].IsNull() || !taken.insert(record[0].AsInteger()).second) continue;
+        const int64_t serial = record[0].AsInteger();
+        composed.clear();
         size_t next = 0;
-        if (t.sms) store(record[0], record[1], kSmsMedium, texts[next++].Fill(record));
-        if (t.weChat) store(record[0], record[1], kWeChatMedium, texts[next].Fill(record));
-        handled.push_back(record[0].AsInteger());
+        if (t.sms) compose(record[0], record[1], kSmsMedium, texts[next++].Fill(record));
+        if (t.weChat) compose(record[0], record[1], kWeChatMedium, texts[next].Fill(record));
+        if (std::optional<std::string> refusal = messages.AddAllOrNone(composed)) {
+            NoteRefusal(RefusalLine(serial, t.smsid, *refusal));
+            refused.push_back(serial);
+            continue;
+        }
+        nextSerial_ += int64_t(composed.size());
+        handled.push_back(serial);
     }
     messages.Finish();
 
     // Every record handled has its messages of this call: its status says so.
     db::BulkInsert statuses(connection_, kCreatedTable, StatusColumns());
     for (int64_t serial : handled) statuses.Add({t.smsid, serial, kGenerated, now_});
+    for (int64_t serial : refused) statuses.Add({t.smsid, serial, kRefused, now_});
     statuses.Finish();
 
     for (int64_t serial : handled) {
@@ -101,6 +129,20 @@ void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules) {
     }
     if (t.sms) smsCount_ += int64_t(handled.size());
     if (t.weChat) weChatCount_ += int64_t(handled.size());
+}
+
+void VeltoGeneration::NoteRefusal(const std::string& line) {
+    if (refusals_.size() + 1 + line.size() + kLeftOutRoom > kRefusalBytes) {
+        ++refusalsLeftOut_;
+        return;
+    }
+    refusals_ += (refusals_.empty() ? "" : "\n") + line;
+}
+
+std::string VeltoGeneration::Refusals() const {
+    if (refusalsLeftOut_ == 0) return refusals_;
+    return refusals_ + (refusals_.empty() ? "" : "\n") + "另有" + std::to_string(refusalsLeftOut_) +
+           "条记录的消息超出字段上限，未生成";
 }
 
 }  // namespace schema

@@ -1,7 +1,9 @@
 // One call's generation, sub-template by sub-template: the interface records above the
 // settled serial that the sub-template matches and has not generated yet, composed and
 // written in bulk (its messages, then each record's status), so that a call costs a few
-// round trips whatever the number of records.
+// round trips whatever the number of records. A message that a column of the message
+// table cannot hold (its GBK bytes, as the database layer counts them) is refused for its
+// own record, which is noted as not generated and reported in one line.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +30,15 @@ public:
     int64_t WeChatCount() const { return weChatCount_; }
     int64_t RecordCount() const { return int64_t(records_.size()); }
     int64_t WeChatRecordCount() const { return int64_t(weChatRecords_.size()); }
+    // One line per record refused, joined by "\n", within kRefusalBytes; those beyond
+    // are counted in a last line.
+    std::string Refusals() const;
+
+    static constexpr size_t kRefusalBytes = 4000;
 
 private:
+    void NoteRefusal(const std::string& line);
+
     db::Rows PendingRecords(const SubTemplate& t, const CompositionRules& rules) const;
 
     db::Connection& connection_;
@@ -42,6 +51,8 @@ private:
     int64_t weChatCount_ = 0;
     std::unordered_set<int64_t> records_;
     std::unordered_set<int64_t> weChatRecords_;
+    std::string refusals_;
+    int64_t refusalsLeftOut_ = 0;
 };
 
 }  // namespace schema

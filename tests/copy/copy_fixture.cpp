@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "db/insert_sql.h"
 #include "engine/ds_column_probe.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
@@ -49,12 +50,7 @@ void CopyTest::InsertSource(int serial, const db::Params& values) {
             if (given.name == value.name) given.value = value.value, replaced = true;
         if (!replaced) row.push_back(value);
     }
-    std::string columns, names;
-    for (const db::Param& param : row) {
-        columns += (columns.empty() ? "" : ", ") + param.name;
-        names += (names.empty() ? ":" : ", :") + param.name;
-    }
-    ds().Execute("insert into TSMSSEND (" + columns + ") values (" + names + ")", row);
+    ds().Execute(db::InsertValuesSql("TSMSSEND", row), row);
 }
 
 std::vector<std::string> CopyTest::FileLines() {

@@ -3,9 +3,11 @@
 // usable.
 #include <gtest/gtest.h>
 
+#include "db/ascii_case.h"
 #include "db/bulk_insert.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "db/table_layouts.h"
 #include "engines.h"
 
 namespace {
@@ -105,6 +107,65 @@ TEST_P(BulkInsertTest, NamesMustBePlainIdentifiers) {
               }).find("1 values for 2 columns"),
               std::string::npos);
     EXPECT_EQ(Rows(), 0);
+}
+
+// A table whose layout is registered: every row is checked before it is written, on the
+// prepared-insert sink and on the copy alike, with the Oracle messages. The engine's own
+// types would take these rows (200 characters, 16 digits).
+TEST_P(BulkInsertTest, EachRowIsCheckedAgainstTheRegisteredLayout) {
+    const std::string table = "bulk_limited_" + EngineName();
+    db::TableDef layout = {table, {db::Numeric("n_key", 10, 0, true), db::Varchar("c_text", 200), db::Numeric("f_amount", 16, 2)}, {}};
+    conn->Execute(conn->dialect().CreateTable(layout));
+    layout.columns[2] = db::Numeric("f_amount", 6, 2);
+    db::RegisterTableLayout(layout);
+    const std::string upper = db::ToUpperAscii(table);
+    const struct {
+        std::vector<db::Value> row;
+        std::string error;
+    } cases[] = {
+        {{2, std::string(150, 'x') + std::string("额额额额额额额额额额额额额额额额额额额额额额额额额额"), 1.5},
+         "ORA-12899: value too large for column \"" + upper + "\".\"C_TEXT\" (actual: 202, maximum: 200)"},
+        {{2, "fits", 10000.0}, "ORA-01438: value larger than specified precision allowed for this column"},
+    };
+    const auto count = [&] { return conn->Select("select count(*) from " + table).Row(0)[0].AsInteger(); };
+    for (const auto& c : cases) {
+        conn->BeginTransaction();
+        const std::string error = ErrorOf([&] {
+            db::BulkInsert insert(*conn, table, {"n_key", "c_text", "f_amount"});
+            insert.Add({1, "kept until the refusal", 9999.99});
+            insert.Add(c.row);
+            insert.Add({3, "never reached", 1});
+            insert.Finish();
+        });
+        EXPECT_EQ(error, c.error);
+        conn->RollbackTransaction();
+        EXPECT_EQ(count(), 0);
+    }
+    db::BulkInsert insert(*conn, table, {"n_key", "c_text", "f_amount"});
+    insert.Add({1, std::string(200, 'y'), 9999.99});
+    insert.Finish();
+    EXPECT_EQ(count(), 1);
+}
+
+// Rows that go together: a value one of them cannot hold keeps them all out, answered with
+// the Oracle message, and the insert goes on with the next rows.
+TEST_P(BulkInsertTest, RowsThatGoTogetherAreWrittenAllOrNone) {
+    const std::string table = "bulk_together_" + EngineName();
+    const db::TableDef layout = {table, {db::Numeric("n_key", 10, 0, true), db::Varchar("c_text", 4)}, {}};
+    conn->Execute(conn->dialect().CreateTable(layout));
+    db::RegisterTableLayout(layout);
+    db::Transaction transaction(*conn);
+    db::BulkInsert insert(*conn, table, {"n_key", "c_text"});
+    EXPECT_EQ(insert.AddAllOrNone({{1, "一二"}, {2, "一"}}), std::nullopt);
+    EXPECT_EQ(insert.AddAllOrNone({{3, "ok"}, {4, "一二三"}}),
+              "ORA-12899: value too large for column \"" + db::ToUpperAscii(table) + "\".\"C_TEXT\" (actual: 6, maximum: 4)");
+    EXPECT_EQ(insert.AddAllOrNone({{5, "abcd"}}), std::nullopt);
+    insert.Finish();
+    transaction.Commit();
+    db::Rows keys = conn->Select("select n_key from " + table + " order by n_key");
+    std::vector<int64_t> stored;
+    for (size_t i = 0; i < keys.Count(); ++i) stored.push_back(keys.Row(i)[0].AsInteger());
+    EXPECT_EQ(stored, (std::vector<int64_t>{1, 2, 5}));
 }
 
 INSTANTIATE_ON_ENGINES(BulkInsertTest);

@@ -3,6 +3,8 @@
 // layer's check of every write to a table whose layout is registered, on both engines.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "db/column_limits.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "db/ascii_case.h"
 #include "db/query.h"
 #include "db/table_layouts.h"
 #include "engines.h"
@@ -157,6 +160,79 @@ TEST_P(WrittenColumnLimits, AKeptStatementChecksEveryRunAndARefusalRollsItsTrans
         EXPECT_THROW(transaction.Commit(), db::DbError);
     }
     EXPECT_EQ(Count("tsms_taskds"), 2);
+}
+
+// The same table however the statement names it: with its schema, quoted, with an alias,
+// several rows at once. Each is refused with the Oracle message before the engine sees it.
+TEST_P(WrittenColumnLimits, EverySpellingOfARegisteredTableIsChecked) {
+    conn_.Execute("insert into tsms_taskds (l_smsid, c_taskname) values (1, 'first')");
+    const std::string schema = EngineName() == "PostgreSQL" ? "public" : "main";
+    const std::string tooLong = Repeat("名", 51);
+    const std::string error = TooLarge("TSMS_TASKDS", "C_TASKNAME", 102, 100);
+    const std::string spellings[] = {
+        "insert into " + schema + ".tsms_taskds (l_smsid, c_taskname) values (:id, :name)",
+        "insert into \"tsms_taskds\" (l_smsid, c_taskname) values (:id, :name)",
+        "insert into " + schema + ".\"tsms_taskds\" (\"l_smsid\", \"c_taskname\") values (:id, :name)",
+        "insert into tsms_taskds (l_smsid, c_taskname) values (3, 'fits'), (:id, :name)",
+        "update " + schema + ".tsms_taskds set c_taskname = :name where l_smsid = :id",
+        "update \"tsms_taskds\" as t set c_taskname = :name where t.l_smsid = :id",
+        "insert /* into tother */ into tsms_taskds -- a note\n (l_smsid, c_taskname) values (:id, :name)",
+    };
+    for (const std::string& sql : spellings)
+        EXPECT_EQ(ErrorOf([&] { conn_.Execute(sql, {{"id", 1}, {"name", tooLong}}); }), error) << sql;
+    EXPECT_EQ(Count("tsms_taskds"), 1);
+    EXPECT_EQ(conn_.Select("select c_taskname from tsms_taskds").Row(0)[0].AsString(), "first");
+}
+
+// A table's layout registered after a statement on it was prepared is checked from then on.
+TEST_P(WrittenColumnLimits, AStatementPreparedBeforeItsLayoutIsCheckedAfterwards) {
+    const std::string table = "tlate_" + std::to_string(::getpid()) + "_" + EngineName();
+    db::TableDef layout = {table, {db::Numeric("l_id", 10), db::Varchar("c_text", 20)}, {}};
+    conn_.Execute(conn_.dialect().CreateTable(layout));
+    db::Query insert(&conn_);
+    insert.SetSQL("insert into " + table + " (l_id, c_text) values (:id, :text)");
+    insert.SetParam("id", 1);
+    insert.SetParam("text", "长长长长长");
+    insert.ExecSQL();
+
+    layout.columns[1] = db::Varchar("c_text", 8);
+    db::RegisterTableLayout(layout);
+    insert.SetParam("id", 2);
+    EXPECT_EQ(ErrorOf([&] { insert.ExecSQL(); }), TooLarge(db::ToUpperAscii(table), "C_TEXT", 10, 8));
+    insert.SetParam("text", "长长长长");
+    EXPECT_EQ(ErrorOf([&] { insert.ExecSQL(); }), "(no error)");
+    EXPECT_EQ(Count(table), 2);
+}
+
+// Given values the check cannot follow to their columns never reach a registered table;
+// a statement that only reads it, or writes another table, runs as before.
+TEST_P(WrittenColumnLimits, AWriteOfGivenValuesTheCheckCannotReadIsRefused) {
+    conn_.Execute("insert into tsms_taskds (l_smsid, c_taskname) values (1, 'first')");
+    conn_.Execute("create table tother (l_id numeric(10), c_text varchar(400))");
+    const db::Params params = {{"id", 2}, {"name", Repeat("名", 51)}};
+    const std::string refused = "The statement writes given values to the table TSMS_TASKDS";
+    const struct {
+        std::string sql;
+        bool runs;
+    } cases[] = {
+        {"insert into tsms_taskds (l_smsid, c_taskname) values (:id, trim(:name))", false},
+        {"update tsms_taskds set c_taskname = :name || '' where l_smsid = 1 and :id = 2", false},
+        {"insert into tsms_taskds (l_smsid, c_taskname) select :id, :name from dual", false},
+        {"with n as (select :name as v) insert into tsms_taskds (l_smsid, c_taskname) select :id, v from n", false},
+        {"insert into tother (l_id, c_text) select l_smsid, c_taskname from tsms_taskds where l_smsid <> :id and "
+         "c_taskname <> :name", true},
+        {"update tsms_taskds set c_isuse = '0' where l_smsid = :id and c_taskname <> :name", true},
+        {"delete from tsms_taskds where l_smsid = :id and c_taskname = :name", true},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOf([&] { conn_.Execute(c.sql, params); });
+        if (c.runs)
+            EXPECT_EQ(error, "(no error)") << c.sql;
+        else
+            EXPECT_TRUE(error.starts_with(refused)) << c.sql << ": " << error;
+    }
+    EXPECT_EQ(Count("tsms_taskds"), 1);
+    EXPECT_EQ(conn_.Select("select c_taskname from tsms_taskds").Row(0)[0].AsString(), "first");
 }
 
 // Tables made before the layer checked the limits carry checks that call lengthb; the

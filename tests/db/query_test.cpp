@@ -247,7 +247,7 @@ struct NumberCase {
 };
 
 // Numbers as the system reads them back: exact integers, decimals in their shortest
-// form (as Oracle gives them), and numbers bound into text columns.
+// form (as the platform database gives them), and numbers bound into text columns.
 TEST_P(QueryTest, NumbersComeBackExactlyAndInTheirShortestForm) {
     const NumberCase cases[] = {
         {"integer", 42, "l_number", "42", 42, 42},

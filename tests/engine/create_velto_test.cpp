@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "generation_fixture.h"
+#include "db/stored_proc.h"
 #include "schema/synonym_table.h"
 
 namespace enginetest {
@@ -155,6 +156,75 @@ TEST_P(CreateVeltoTest, EmptyTemplateValuesMatchAnyRecord) {
         EXPECT_EQ(serials, c.expected);
         ++smsid;
     }
+}
+
+// A message over the 4000 GBK bytes of tsms_dssendsms.c_content is refused for its own
+// record: one line for it, the record noted as not generated and not composed again,
+// and every other record of the call gets its messages.
+TEST_P(CreateVeltoTest, AMessageTooLongIsRefusedForItsOwnRecord) {
+    Platform().Execute("delete from tsms_taskds");
+    Platform().Execute(std::string("delete from ") + kInterfaceTable);
+    // 3994 bytes before the name: 张三 fits, 欧阳娜娜 does not.
+    AddSubTemplate({.smsid = 1, .businflag = "022", .content = "<长宏><VC_ACCONAME>"});
+    AddFormatMacro(1, 11, "<长宏>", Repeat("长", 1997));
+    // 4200 characters, 8400 bytes, for every record it takes.
+    AddSubTemplate({.smsid = 2, .businflag = "024", .content = "<双宏><双宏>"});
+    AddFormatMacro(2, 12, "<双宏>", "<半宏><半宏>");
+    AddFormatMacro(2, 13, "<半宏>", Repeat("长", 1050));
+    AddSubTemplate({.smsid = 3, .businflag = "098", .content = "普通<N_SERIAL>"});
+    AddRecord({.serial = 1, .businflag = "022", .name = "张三"});
+    AddRecord({.serial = 2, .businflag = "022", .name = "欧阳娜娜"});
+    AddRecord({.serial = 3, .businflag = "024"});
+    AddRecord({.serial = 4, .businflag = "098"});
+
+    const CreateVeltoOutputs out = CallCreateVelto("1,2,3");
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(out.sms, 2);
+    EXPECT_EQ(out.records, 2);
+    const std::string tooLarge = "超出字段上限，该记录未生成：ORA-12899: value too large for column "
+                                 "\"TSMS_DSSENDSMS\".\"C_CONTENT\" (actual: ";
+    EXPECT_EQ(out.refusals, "直销记录2在子模板1下的消息" + tooLarge + "4002, maximum: 4000)\n" +
+                                "直销记录3在子模板2下的消息" + tooLarge + "8400, maximum: 4000)");
+    EXPECT_EQ(Messages(1), std::vector<std::string>{"1|0|" + Repeat("长", 1997) + "张三"});
+    EXPECT_TRUE(Messages(2).empty());
+    EXPECT_EQ(Messages(3), std::vector<std::string>{"4|0|普通4"});
+
+    // The query window's procedure shows each record's status.
+    db::StoredProc query(&Platform());
+    query.SetProcedureName("pkg_sms_ds.get_veltodata");
+    query.CreateParameter("p_where", db::ParamType::String, db::ParamDirection::Input, 4000, "");
+    query.Open();
+    std::vector<std::string> statuses;
+    for (query.First(); !query.Eof(); query.Next())
+        statuses.push_back(query.FieldByName("n_serial").AsString() + ":" + query.FieldByName("c_createstatus").AsString());
+    EXPECT_EQ(statuses, (std::vector<std::string>{"1:1", "2:0", "3:0", "4:1"}));
+
+    const CreateVeltoOutputs again = CallCreateVelto("1,2,3");
+    EXPECT_EQ(again.refusals, "");
+    EXPECT_EQ(again.records + again.sms, 0);
+    EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 2);
+}
+
+// However many messages one call refuses, its answer stays within the 4000 bytes of
+// p_errorinfo: the lines beyond are counted in a last one; every record is noted.
+TEST_P(CreateVeltoTest, ManyRefusalsStayWithinTheAnswer) {
+    Platform().Execute("delete from tsms_taskds");
+    AddSubTemplate({.smsid = 5, .content = "<半宏><半宏><半宏><半宏>"});
+    AddFormatMacro(5, 11, "<半宏>", Repeat("长", 1050));
+    for (int serial = 10; serial < 50; ++serial) AddRecord({.serial = serial});
+    const CreateVeltoOutputs out = CallCreateVelto("5");
+    EXPECT_LE(out.refusals.size(), 4000u);
+    std::vector<std::string> lines;
+    for (size_t from = 0; from <= out.refusals.size();) {
+        const size_t end = std::min(out.refusals.find('\n', from), out.refusals.size());
+        lines.push_back(out.refusals.substr(from, end - from));
+        from = end + 1;
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines.front().starts_with("直销记录1在子模板5下的消息超出字段上限")) << lines.front();
+    EXPECT_EQ(lines.back(), "另有" + std::to_string(43 - (lines.size() - 1)) + "条记录的消息超出字段上限，未生成");
+    EXPECT_EQ(Count("select count(*) from tsms_dscreated where c_createstatus = '0'"), 43);
+    EXPECT_EQ(Count("select count(*) from tsms_dssendsms"), 0);
 }
 
 INSTANTIATE_ON_ENGINES(CreateVeltoTest);

@@ -91,6 +91,12 @@ std::unique_ptr<db::Connection> GenerationTest::UseDirectSalesDatabase(const sch
     return connection;
 }
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 CreateVeltoOutputs GenerationTest::CallCreateVelto(const std::string& registeredTasks) {
     db::Connection connection(ConnectionString());
     db::StoredProc proc(&connection);
@@ -101,10 +107,12 @@ CreateVeltoOutputs GenerationTest::CallCreateVelto(const std::string& registered
     proc.CreateParameter("p_registeddstask", ParamType::String, ParamDirection::Input, 4000, registeredTasks);
     for (const char* name : {"p_dsrecordcount", "p_smscount", "p_result", "p_wxdsrecordcount", "p_wxsmscount", "p_wxresult"})
         proc.CreateParameter(name, ParamType::Integer, ParamDirection::Output, 100, -1);
+    proc.CreateParameter("p_errorinfo", ParamType::String, ParamDirection::Output, 4000, "");
     proc.Execute();
     return {proc.ParamValue("p_dsrecordcount").AsInteger(), proc.ParamValue("p_smscount").AsInteger(),
             proc.ParamValue("p_result").AsInteger(),        proc.ParamValue("p_wxdsrecordcount").AsInteger(),
-            proc.ParamValue("p_wxsmscount").AsInteger(),    proc.ParamValue("p_wxresult").AsInteger()};
+            proc.ParamValue("p_wxsmscount").AsInteger(),    proc.ParamValue("p_wxresult").AsInteger(),
+            proc.ParamValue("p_errorinfo").AsString()};
 }
 
 int64_t GenerationTest::Count(const std::string& sql) {

@@ -46,9 +46,13 @@ struct InterfaceRecord {
     std::string machinedate;
 };
 
+// The piece written the given number of times.
+std::string Repeat(const std::string& piece, int times);
+
 // The outputs of one call of pkg_sms_ds.createvelto.
 struct CreateVeltoOutputs {
     int64_t records = 0, sms = 0, result = 0, wxRecords = 0, wx = 0, wxResult = 0;
+    std::string refusals;   // p_errorinfo
 };
 
 class GenerationTest : public dbtest::EngineTest {

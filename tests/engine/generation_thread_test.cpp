@@ -122,6 +122,22 @@ TEST_P(GenerationThreadTest, PassOutcomes) {
     }
 }
 
+// Each record whose message the procedure refuses as too long for its column is one line
+// of the log; the pass goes on and counts what it made.
+TEST_P(GenerationThreadTest, EachRefusedRecordIsOneLogLine) {
+    AddSubTemplate({.smsid = 1, .content = "<长宏><VC_ACCONAME>"});
+    AddFormatMacro(1, 11, "<长宏>", Repeat("长", 1997));
+    AddRecord({.serial = 1, .name = "张三"});
+    AddRecord({.serial = 2, .name = "欧阳娜娜"});
+    AddRecord({.serial = 3, .name = "司马娜娜娜"});
+    ThreadRun run = RunFor(1);
+    EXPECT_EQ(run.sms, 1);
+    const std::string refused = "下的消息超出字段上限，该记录未生成：ORA-12899: value too large for column "
+                                "\"TSMS_DSSENDSMS\".\"C_CONTENT\" (actual: ";
+    EXPECT_EQ(run.lines, (std::vector<std::string>{kStart, "[直销任务]直销记录2在子模板1" + refused + "4002, maximum: 4000)",
+                                                   "[直销任务]直销记录3在子模板1" + refused + "4004, maximum: 4000)", kEnd}));
+}
+
 TEST_P(GenerationThreadTest, TheCallCarriesTheOperatorAndEveryTemplateNumber) {
     AddSmsTemplate(7);
     AddSubTemplate({.smsid = 3, .content = "x", .isuse = "0"});

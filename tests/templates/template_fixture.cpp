@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "db/insert_sql.h"
 #include "schema/platform_schema.h"
 #include "shared/gbk.h"
 #include "shared/service_log_file.h"
@@ -31,14 +32,9 @@ void TemplateWindowTest::TearDown() {
 }
 
 void TemplateWindowTest::Insert(const std::string& table, const Row& row) {
-    std::string columns, values;
     db::Params params;
-    for (const auto& [column, value] : row) {
-        columns += (columns.empty() ? "" : ", ") + column;
-        values += (values.empty() ? ":" : ", :") + column;
-        params.push_back({column, value});
-    }
-    Platform().Execute("insert into " + table + " (" + columns + ") values (" + values + ")", params);
+    for (const auto& [column, value] : row) params.push_back({column, value});
+    Platform().Execute(db::InsertValuesSql(table, params), params);
 }
 
 namespace {
