@@ -189,7 +189,7 @@ TEST_P(CreateVeltoTest, AMessageTooLongIsRefusedForItsOwnRecord) {
     EXPECT_TRUE(Messages(2).empty());
     EXPECT_EQ(Messages(3), std::vector<std::string>{"4|0|普通4"});
 
-    // The query window's procedure shows each record's status.
+    // The query window's procedure shows each record's status by name.
     db::StoredProc query(&Platform());
     query.SetProcedureName("pkg_sms_ds.get_veltodata");
     query.CreateParameter("p_where", db::ParamType::String, db::ParamDirection::Input, 4000, "");
@@ -197,7 +197,7 @@ TEST_P(CreateVeltoTest, AMessageTooLongIsRefusedForItsOwnRecord) {
     std::vector<std::string> statuses;
     for (query.First(); !query.Eof(); query.Next())
         statuses.push_back(query.FieldByName("n_serial").AsString() + ":" + query.FieldByName("c_createstatus").AsString());
-    EXPECT_EQ(statuses, (std::vector<std::string>{"1:1", "2:0", "3:0", "4:1"}));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"1:已生成", "2:未生成", "3:未生成", "4:已生成"}));
 
     const CreateVeltoOutputs again = CallCreateVelto("1,2,3");
     EXPECT_EQ(again.refusals, "");
