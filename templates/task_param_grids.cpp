@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <cstdio>
 
-#include "scoped_flag.h"
+#include "templates/controls/scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"

@@ -135,7 +135,7 @@ TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
              {"l_depart", master.l_depart}},
             [this](const std::string& column) -> EditedField {
                 const auto onPage = [this](QWidget* focus) {
-                    return [this, focus] { BringToView({{pcTask, tsTaskProperty}}, focus); };
+                    return [this, focus] { Turner.BringToView(focus, focus); };
                 };
                 if (Is(column, "c_describe")) return {"模板名称", onPage(edtDSTaskName)};
                 if (Is(column, "c_customerlevel")) return {"允许订制的客户级别(基金客户)", onPage(lbCustomerLevel)};
@@ -208,7 +208,7 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
         const std::string text = "保存直销子模板属性失败，[消息类型]必须选择！";
         servicelog::LogToFile(Log(), text);
         PromptBox(text, ui::Icon::Warning);
-        BringToView({{pcTask, tsProperty}}, nullptr);
+        Turner.BringToView(tsProperty, nullptr);
         return false;
     }
     if (cbMediaType_wx->isChecked() && !CheckWxTask()) return false;
@@ -250,7 +250,7 @@ void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
     // The shown copy of the record takes the operator's content edits, and only those.
     if (const MacroTreeNode* root = MacroTreeNode::Of(tvmacro->topLevelItem(0)); root && root->VeltoTask())
         task.c_content = root->VeltoTask()->c_content;
-    if (edited("c_pipe")) task.c_pipe = SelectedPipes(task.c_pipe);
+    channels_->FillSubTask(task);
     if (edited("c_checkwait")) task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
     if (edited("c_mediatype")) task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
     if (edited("c_wxtaskid")) task.c_wxtaskid = Trimmed(edtWxtaskid->text());
@@ -268,7 +268,7 @@ void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
 // The SMS editor in view showing the text of a macro tree node.
 void TfrmVeltoTask::ShowMacroNodeText(QTreeWidgetItem* node) {
     tvmacro->setCurrentItem(node);
-    BringToView({{pcTask, tsProperty}, {pgcContent, tsContent_dx}}, redtTaskContent);
+    Turner.BringToView(redtTaskContent, redtTaskContent);
 }
 
 // Format macros in the order of the tree's node list, every level, after its root.
@@ -299,17 +299,17 @@ SaveStatements TfrmVeltoTask::FormatMacroStatements() {
 }
 
 EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {
-    const auto at = [this](PageList pages, QWidget* focus) {
-        return [this, pages, focus] { BringToView(pages, focus); };
+    const auto at = [this](QWidget* focus) {
+        return [this, focus] { Turner.BringToView(focus, focus); };
     };
     if (Is(column, "c_content")) return {"短信模板内容", [this] { ShowMacroNodeText(tvmacro->topLevelItem(0)); }};
     if (Is(column, "c_wxsmscontent"))
-        return {"微信生成模板内容", at({{pcTask, tsProperty}, {pgcContent, tsContent_wx}}, redtTaskContentWX)};
-    if (Is(column, "c_wxcontent")) return {"微信模板内容", at({{pcParameter, tsWxMarco}}, edtWxMarco)};
-    if (Is(column, "c_wxtaskid")) return {"模板ID", at({{pcTask, tsWx}}, edtWxtaskid)};
-    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at({{pcTask, tsWx}}, edtWxurl)};
-    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at({{pcTask, tsWx}}, edtWxtopcolor)};
-    if (Is(column, "c_pipe")) return {"发送通道", at({{pcTask, tsLimmit}}, lbSendPipe)};
+        return {"微信生成模板内容", at(redtTaskContentWX)};
+    if (Is(column, "c_wxcontent")) return {"微信模板内容", at(edtWxMarco)};
+    if (Is(column, "c_wxtaskid")) return {"模板ID", at(edtWxtaskid)};
+    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at(edtWxurl)};
+    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at(edtWxtopcolor)};
+    if (Is(column, "c_pipe")) return {"发送通道", at(channels_->lbSendPipe)};
     return {column, {}};
 }
 
@@ -450,7 +450,7 @@ bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
 }
 
 void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
-    BringToView({{pcParameter, page}}, nullptr);
+    Turner.BringToView(page, nullptr);
     rows.MoveTo(row);
     const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
     QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);

@@ -1,7 +1,7 @@
 // The template tree and what the property pages show for the selected node.
 #include <QSignalBlocker>
 
-#include "scoped_flag.h"
+#include "templates/controls/scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
@@ -102,7 +102,7 @@ void TfrmVeltoTask::LoadTaskTree() {
 void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     const TaskTreeNode* node = TaskTreeNode::Of(item);
     if (!node) return;
-    const templates::ScopedFlag ownPages(TurningPages);
+    const templates::ScopedFlag ownPages(Turner.TurningFlag());
     // What the pages show now is the record as loaded, no edit.
     Edits.Clear();
     const templates::FieldEdits::Showing showing(Edits);
@@ -197,7 +197,7 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
         edtWxMarco->clear();
         cbMediaType_wx->setChecked(false);
         tvmacro->clear();
-        for (int i = 0; i < lbSendPipe->count(); ++i) lbSendPipe->item(i)->setCheckState(Qt::Unchecked);
+        channels_->ClearTicks();
         return;
     }
 
@@ -222,16 +222,7 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     edtSendLimitTimeHE->setText(TwoDigits(task->l_limmittimee / 60));
     edtSendLimitTimeME->setText(TwoDigits(task->l_limmittimee % 60));
 
-    const std::string pipes = ";" + task->c_pipe + ";";
-    for (int i = 0; i < lbSendPipe->count(); ++i) {
-        const TPipe* pipe = RecordListItem<TPipe>::Of(lbSendPipe->item(i));
-        if (!pipe) continue;
-        const bool ticked = pipe->l_interface == 0
-                                ? task->c_pipe.empty()
-                                : Contains(pipes, ";" + std::to_string(pipe->l_interface) + "," +
-                                                      std::to_string(pipe->l_pipeno) + ";");
-        lbSendPipe->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
+    channels_->ShowPipes(task->c_pipe);
 
     cbMediaType_dx->setChecked(Contains(task->c_mediatype, "0,"));
     cbCheckwait->setChecked(velto::TrimBlanksAndControls(task->c_checkwait) == "1");

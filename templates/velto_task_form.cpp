@@ -3,7 +3,7 @@
 #include <QShowEvent>
 
 #include "module_help.h"
-#include "scoped_flag.h"
+#include "templates/controls/scoped_flag.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
@@ -25,8 +25,8 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     setObjectName("TfrmVeltoTask");
     setWindowTitle(QStringLiteral("直销任务"));
     SetClientSize(1016, 644 + kFrameCaptionHeight, false);
-    BuildControls();
     Host = host;
+    BuildControls();
     pcTask->setCurrentWidget(tsProperty);
     db::Connection* connection = velto::HostPlatformConnection(Host);
     qryParam = std::make_unique<db::Query>(connection);
@@ -36,7 +36,7 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     LoadCustLevels();
     LoadTaskTree();
     InitParamColumns();
-    LoadPipes();
+    channels_->LoadPipes();
     for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->setReadOnly(true);
     ShowToolbarItem(tbitemIsuse, true);
     ShowToolbarItem(tbitemUnuse, false);
@@ -80,13 +80,6 @@ const TDepart* TfrmVeltoTask::Depart(int index) const {
 }
 
 void TfrmVeltoTask::ShowToolbarItem(QAction* item, bool shown) { item->setVisible(shown); }
-
-void TfrmVeltoTask::BringToView(const PageList& pages, QWidget* focus) {
-    const templates::ScopedFlag own(TurningPages);
-    for (const auto& [control, page] : pages)
-        if (control->currentWidget() != page) control->setCurrentWidget(page);
-    if (focus) focus->setFocus();
-}
 
 // ---- choice lists -------------------------------------------------------------------------
 
@@ -215,7 +208,6 @@ void TfrmVeltoTask::WatchFieldEdits() {
         Edits.Watch(edit, &QLineEdit::textChanged, {"l_limmittimes"});
     for (ui::TFlatEdit* edit : {edtSendLimitTimeHE, edtSendLimitTimeME})
         Edits.Watch(edit, &QLineEdit::textChanged, {"l_limmittimee"});
-    Edits.Watch(lbSendPipe, &QListWidget::itemChanged, {"c_pipe"});
     Edits.Watch(cbCheckwait, &QCheckBox::toggled, {"c_checkwait"});
     for (QCheckBox* box : {cbMediaType_dx, cbMediaType_wx})
         Edits.Watch(box, &QCheckBox::toggled, {"c_mediatype", "c_sendmodel"});

@@ -24,6 +24,7 @@
 #include "db/stored_proc.h"
 #include "save_statement.h"
 #include "shared/splitter_cv.h"
+#include "templates/channels/channel_list_page.h"
 #include "templates/content/content_colouring.h"
 #include "templates/controls/field_edits.h"
 #include "templates/controls/image_list.h"
@@ -47,9 +48,6 @@ class TfrmTaskParamEditBase;
 class TfrmVeltoTask : public ui::BaseWindow {
     Q_OBJECT
 public:
-    // Page controls, each with the page to bring to the front.
-    using PageList = std::vector<std::pair<QTabWidget*, QWidget*>>;
-
     TfrmVeltoTask(QWidget* owner, THostContext* host);
     ~TfrmVeltoTask() override;
 
@@ -63,8 +61,9 @@ public:
     std::unique_ptr<db::Query> qryShared;
     std::unique_ptr<db::StoredProc> spShared;
     bool Loading = false;
-    // True while the window turns pages itself: the page handlers then stay quiet.
-    bool TurningPages = false;
+    // Turns pages for the window's checks and saves; while it does, and while the window
+    // shows a record, the page handlers stay quiet.
+    templates::PageTurner Turner;
     TfrmTaskParamEditBase* CurParamEditor = nullptr;
     // The fields of the selected node's record that the operator changed since it was shown;
     // a save writes every other field as it was loaded.
@@ -136,7 +135,6 @@ public:
     QMenu* pmMacro = nullptr;
 
     // tsLimmit
-    QListWidget* lbSendPipe = nullptr;
     QCheckBox* cbUseLimitDate = nullptr;
     ui::TFlatEdit* edtSendLimitDate = nullptr;
     QCheckBox* cbUseLimitTime = nullptr;
@@ -252,13 +250,8 @@ public:
     // The macro texts of the WeChat macro list, in list order.
     templates::MacroList WxMacroTexts() const;
 
-    // ---- channel list ----
-    void LoadPipes();
-    void lbSendPipeClick();
-    void AttachPipeHandlers();
-    // The ticked channels as c_pipe holds them: "interface,channel;" each, empty for all;
-    // the channels of the stored text that the list does not offer follow, as stored.
-    std::string SelectedPipes(const std::string& stored) const;
+    // ---- the pages, each with its controls and handlers ----
+    templates::ChannelListPage& Channels() { return *channels_; }
 
     // ---- actions ----
     void actHelpExecute();
@@ -284,8 +277,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const std::string& name);
-    void AddAdapterPipes(int32_t interfaceNumber, const std::string& channelText);
     void SwitchUse(bool enable);
     bool SaveMasterTask(TSmsTask& master);
     bool SaveSubTask(TVeltoTask& task);
@@ -357,10 +348,7 @@ private:
     void SetMacroNodeImages(MacroTreeNode* node);
     QAction* AddMacroMenuItem(const TDsMacroItem& item);
     void ShowContentCount(QWidget* page, const char* caption, const std::string& text);
-    bool RefuseWxTask(const std::string& reason, const PageList& pages, QWidget* focus);
-    // Brings each page to the front where it is not already, then puts the focus into the
-    // control (when one is given); the page handlers take it for the window's own change.
-    void BringToView(const PageList& pages, QWidget* focus);
+    bool RefuseWxTask(const std::string& reason, QWidget* place, QWidget* focus);
     // The statements that replace the sub-template's WeChat macro rows by the list.
     templates::SaveStatements WxMacroStatements(int32_t smsid);
     // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
@@ -372,6 +360,7 @@ private:
     void FillCheckList(const std::string& value, const std::string& valueList);
     bool EditorShowsRow(QWidget* panel, int32_t serial) const;
 
+    std::unique_ptr<templates::ChannelListPage> channels_;
     std::vector<std::unique_ptr<TDepart>> departs_;
     // The database's message of the save's failing step; empty when none failed that way.
     std::string saveError_;

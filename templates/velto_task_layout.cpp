@@ -7,46 +7,18 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "templates/controls/named_controls.h"
 #include "templates/controls/shown_pages.h"
 #include "templates/controls/task_tree_view.h"
 #include "velto_task_form.h"
 
-namespace {
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
-
-QCheckBox* CheckBox(const char* name, const char* text) { return Named(new QCheckBox(QString::fromUtf8(text)), name); }
-
-ui::TFlatEdit* Edit(const char* name, int width = 0) {
-    auto* edit = Named(new ui::TFlatEdit, name);
-    if (width) edit->setFixedWidth(width);
-    return edit;
-}
-
-QListWidget* CheckList(const char* name) {
-    auto* list = Named(new QListWidget, name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
-QWidget* Page(const char* name) { return Named(new QWidget, name); }
-
-// Macros are Latin text among Chinese: a Song face whose Latin letters stand as tall as its
-// Chinese ones and whose underscore stays inside the line; the window's own font where that
-// face is not installed.
-QFont ContentFont(const QFont& windowFont) {
-    QFont font = windowFont;
-    font.setFamilies(QStringList{QStringLiteral("Noto Serif CJK SC")} + windowFont.families());
-    return font;
-}
-
-}  // namespace
+using templates::CheckBox;
+using templates::CheckList;
+using templates::ContentFont;
+using templates::Edit;
+using templates::Label;
+using templates::Named;
+using templates::Page;
 
 void TfrmVeltoTask::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -59,6 +31,7 @@ void TfrmVeltoTask::BuildControls() {
                                            "stop: 1 #1f4f86); color: white; font-weight: bold;"));
     root->addWidget(skinForm);
     root->addWidget(BuildToolbar());
+    channels_ = std::make_unique<templates::ChannelListPage>(Host, Edits, Turner, nullptr);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -103,7 +76,6 @@ void TfrmVeltoTask::BuildControls() {
     for (QTabWidget* pages : {pcTask, pcParameter, pgcContent}) templates::KeepToShownPages(pages);
     connect(tvVeltoTask, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { tvVeltoTaskChange(node); });
-    AttachPipeHandlers();
     connect(cbMediaType_dx, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbCheckwait, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbMediaType_wx, &QCheckBox::clicked, this, [this] { cbMediaType_wxClick(); });
@@ -249,11 +221,7 @@ QWidget* TfrmVeltoTask::BuildPropertyPage() {
 QWidget* TfrmVeltoTask::BuildLimitPage() {
     QWidget* page = Page("tsLimmit");
     auto* row = new QHBoxLayout(page);
-    auto* pipes = new QVBoxLayout;
-    pipes->addWidget(Label("发送通道"));
-    lbSendPipe = CheckList("lbSendPipe");
-    pipes->addWidget(lbSendPipe);
-    row->addLayout(pipes, 1);
+    row->addLayout(channels_->BuildColumn(), 1);
 
     auto* limits = new QVBoxLayout;
     cbUseLimitDate = CheckBox("cbUseLimitDate", "待发限定日期内发送");

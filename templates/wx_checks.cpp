@@ -14,11 +14,11 @@ std::string Trimmed(const QString& text) { return velto::TrimBlanksAndControls(t
 
 }  // namespace
 
-bool TfrmVeltoTask::RefuseWxTask(const std::string& reason, const PageList& pages, QWidget* focus) {
+bool TfrmVeltoTask::RefuseWxTask(const std::string& reason, QWidget* place, QWidget* focus) {
     const std::string text = kFailed + reason;
     ui::ShowMessage(text, "提示", ui::Buttons::Ok, ui::Icon::Warning);
     servicelog::LogToFile(Log(), text);
-    BringToView(pages, focus);
+    Turner.BringToView(place, focus);
     return false;
 }
 
@@ -33,38 +33,35 @@ bool TfrmVeltoTask::CheckWxTask() {
     std::string reason;
     const templates::MacroList used = templates::CheckWxContent(generated, wellFormed, reason);
 
-    const PageList templatePage = {{pcParameter, tsWxMarco}};
-    const PageList generatedPage = {{pcTask, tsProperty}, {pgcContent, tsContent_wx}};
-    const PageList wxPage = {{pcTask, tsWx}};
     std::string found;
 
-    if (content.empty()) return RefuseWxTask("[微信模板内容]不能为空！", templatePage, edtWxMarco);
-    if (generated.empty()) return RefuseWxTask("[微信生成模板内容]不能为空！", generatedPage, redtTaskContentWX);
-    if (templateId.empty()) return RefuseWxTask("[模板ID]不能为空！", wxPage, edtWxtaskid);
+    if (content.empty()) return RefuseWxTask("[微信模板内容]不能为空！", edtWxMarco, edtWxMarco);
+    if (generated.empty()) return RefuseWxTask("[微信生成模板内容]不能为空！", redtTaskContentWX, redtTaskContentWX);
+    if (templateId.empty()) return RefuseWxTask("[模板ID]不能为空！", edtWxtaskid, edtWxtaskid);
     if (templateId.starts_with("TM"))
-        return RefuseWxTask("[模板ID]需替换为微信公众平台-我的模板中的模板ID！", wxPage, edtWxtaskid);
+        return RefuseWxTask("[模板ID]需替换为微信公众平台-我的模板中的模板ID！", edtWxtaskid, edtWxtaskid);
     if (!border.empty() && !templates::IsColorCode(border))
-        return RefuseWxTask("[消息边框颜色]代码不正确！", wxPage, edtWxtopcolor);
-    if (listed.empty()) return RefuseWxTask("没有可用的微信宏或者微信宏未提取！", templatePage, nullptr);
+        return RefuseWxTask("[消息边框颜色]代码不正确！", edtWxtopcolor, edtWxtopcolor);
+    if (listed.empty()) return RefuseWxTask("没有可用的微信宏或者微信宏未提取！", tsWxMarco, nullptr);
     if (placeholders.empty())
-        return RefuseWxTask("[微信模板内容]必须存在至少一个可用的微信宏！", templatePage, edtWxMarco);
+        return RefuseWxTask("[微信模板内容]必须存在至少一个可用的微信宏！", edtWxMarco, edtWxMarco);
     templates::CompareMacroLists(placeholders, placeholders, "1", found);
-    if (!found.empty()) return RefuseWxTask("[微信模板内容]存在重复的微信宏：" + found, templatePage, edtWxMarco);
+    if (!found.empty()) return RefuseWxTask("[微信模板内容]存在重复的微信宏：" + found, edtWxMarco, edtWxMarco);
     templates::CompareMacroLists(placeholders, listed, "2", found);
     if (placeholders.size() != listed.size() || !found.empty())
-        return RefuseWxTask("[微信宏列表]与[微信模板内容]不匹配，请重新提取！", templatePage, nullptr);
+        return RefuseWxTask("[微信宏列表]与[微信模板内容]不匹配，请重新提取！", tsWxMarco, nullptr);
     if (!wellFormed)
-        return RefuseWxTask("[微信生成模板内容]格式检查不通过，原因为：" + reason, generatedPage, redtTaskContentWX);
-    if (used.empty()) return RefuseWxTask("[微信生成模板内容]未使用任何微信宏！", generatedPage, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]格式检查不通过，原因为：" + reason, redtTaskContentWX, redtTaskContentWX);
+    if (used.empty()) return RefuseWxTask("[微信生成模板内容]未使用任何微信宏！", redtTaskContentWX, redtTaskContentWX);
     templates::CompareMacroLists(used, used, "1", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在重复使用的微信宏：" + found, generatedPage, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在重复使用的微信宏：" + found, redtTaskContentWX, redtTaskContentWX);
     templates::CompareMacroLists(listed, used, "2", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在已提取未使用的微信宏：" + found, generatedPage, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在已提取未使用的微信宏：" + found, redtTaskContentWX, redtTaskContentWX);
     templates::CompareMacroLists(used, listed, "2", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在无效的微信宏：" + found, generatedPage, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在无效的微信宏：" + found, redtTaskContentWX, redtTaskContentWX);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "db/ascii_case.h"
-#include "scoped_flag.h"
+#include "templates/controls/scoped_flag.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
@@ -119,7 +119,7 @@ templates::SaveStatements TfrmVeltoTask::WxMacroStatements(int32_t smsid) {
                                                                              : "微信宏";
             return {caption, [this, row] {
                         cdsWxMacro.MoveTo(row);
-                        BringToView({{pcParameter, tsWxMarco}}, gridWxMacro->View());
+                        Turner.BringToView(gridWxMacro->View(), gridWxMacro->View());
                     }};
         };
     };
@@ -261,13 +261,13 @@ void TfrmVeltoTask::AttachContentHandlers() {
     // The operator's choice of a page, by click or keyboard, runs the page handlers; the
     // window's own page changes do not, and neither do the handlers' own.
     connect(pcParameter, &QTabWidget::currentChanged, this, [this] {
-        if (TurningPages) return;
-        const templates::ScopedFlag own(TurningPages);
+        if (Turner.Turning()) return;
+        const templates::ScopedFlag own(Turner.TurningFlag());
         pcParameterChange();
     });
     connect(pgcContent, &QTabWidget::currentChanged, this, [this] {
-        if (TurningPages) return;
-        const templates::ScopedFlag own(TurningPages);
+        if (Turner.Turning()) return;
+        const templates::ScopedFlag own(Turner.TurningFlag());
         pgcContentChange();
     });
 }

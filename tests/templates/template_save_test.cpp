@@ -177,7 +177,7 @@ TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     window->cbCheckwait->setChecked(true);
     window->cmbSendModel->setCurrentIndex(1);
     window->edtWxurl->setText("  http://example.invalid/x  ");
-    QListWidget* pipes = window->lbSendPipe;
+    QListWidget* pipes = window->Channels().lbSendPipe;
     ASSERT_EQ(pipes->count(), 3);
     for (int row : {0, 1, 2}) pipes->item(row)->setCheckState(row ? Qt::Checked : Qt::Unchecked);
     EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
@@ -239,10 +239,10 @@ TEST_P(TemplateSaveTest, MessageTypesLimitsAndChannelsAsStored) {
         window->edtSendLimitTimeMS->setText("30");
         window->edtSendLimitTimeHE->setText("23");
         window->edtSendLimitTimeME->setText("59");
-        for (int row = 0; row < window->lbSendPipe->count(); ++row) window->lbSendPipe->item(row)->setCheckState(Qt::Unchecked);
+        for (int row = 0; row < window->Channels().lbSendPipe->count(); ++row) window->Channels().lbSendPipe->item(row)->setCheckState(Qt::Unchecked);
         // "所有通道" wins over channels ticked after it.
-        window->lbSendPipe->item(c.allPipes ? 0 : 1)->setCheckState(Qt::Checked);
-        if (c.allPipes) window->lbSendPipe->item(2)->setCheckState(Qt::Checked);
+        window->Channels().lbSendPipe->item(c.allPipes ? 0 : 1)->setCheckState(Qt::Checked);
+        if (c.allPipes) window->Channels().lbSendPipe->item(2)->setCheckState(Qt::Checked);
         boxes.Clear();
         EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
         EXPECT_EQ(Column("select c_mediatype from tsms_taskds where l_smsid = 11"), c.mediatype);

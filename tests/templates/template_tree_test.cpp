@@ -177,9 +177,9 @@ TEST_P(NodeOffersTest, PagesItemsAndActionsFollowTheSelectedNode) {
 class NodeDetailTest : public TemplateWindowTest {
 protected:
     void AddPipe(int interface, int channel, const char* name) {
-        window->lbSendPipe->addItem(new RecordListItem<TPipe>(
+        window->Channels().lbSendPipe->addItem(new RecordListItem<TPipe>(
             name, std::make_unique<TPipe>(TPipe{interface, channel, name})));
-        QListWidgetItem* item = window->lbSendPipe->item(window->lbSendPipe->count() - 1);
+        QListWidgetItem* item = window->Channels().lbSendPipe->item(window->Channels().lbSendPipe->count() - 1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -257,7 +257,7 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
     }
     Open();
     // The window's own list is replaced by channels of this test.
-    window->lbSendPipe->clear();
+    window->Channels().lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     AddPipe(1, 2, "A2");
     AddPipe(3, 4, "C4");
@@ -266,7 +266,7 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
         const std::string name = "sub " + std::to_string(++id);
         SCOPED_TRACE(name);
         Select(name);
-        EXPECT_EQ(Ticked(window->lbSendPipe), c.ticked);
+        EXPECT_EQ(Ticked(window->Channels().lbSendPipe), c.ticked);
         EXPECT_EQ(window->cbMediaType_dx->isChecked(), c.sms);
         EXPECT_EQ(window->cbMediaType_wx->isChecked(), c.weChat);
         EXPECT_EQ(!window->cmbSendModel->isHidden(), c.strategyShown);
@@ -294,7 +294,7 @@ TEST_P(NodeDetailTest, ACategoryEmptiesTheSubTemplateControls) {
                                        {"c_wxtaskid", "WX1"}, {"c_wxcontent", "{{a.DATA}}"}, {"c_checkwait", "1"}});
     Open();
     // The window's own list is replaced by channels of this test.
-    window->lbSendPipe->clear();
+    window->Channels().lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     Select("sub");
     window->tvmacro->addTopLevelItem(new QTreeWidgetItem(QStringList{"root"}));
@@ -317,7 +317,7 @@ TEST_P(NodeDetailTest, ACategoryEmptiesTheSubTemplateControls) {
     EXPECT_FALSE(window->cbMediaType_dx->isChecked());
     EXPECT_FALSE(window->cbMediaType_wx->isChecked());
     EXPECT_EQ(window->tvmacro->topLevelItemCount(), 0);
-    EXPECT_TRUE(Ticked(window->lbSendPipe).empty());
+    EXPECT_TRUE(Ticked(window->Channels().lbSendPipe).empty());
     // What the sub-template set stays: the review box, and the disable item.
     EXPECT_TRUE(window->cbCheckwait->isChecked());
     EXPECT_TRUE(window->tbitemUnuse->isVisible());

@@ -24,16 +24,16 @@ protected:
     }
     bool Save() { return window->SaveTask(window->tvVeltoTask->currentItem()); }
     int PipeRow(const std::string& name) {
-        for (int i = 0; i < window->lbSendPipe->count(); ++i)
-            if (window->lbSendPipe->item(i)->text().toStdString() == name) return i;
+        for (int i = 0; i < window->Channels().lbSendPipe->count(); ++i)
+            if (window->Channels().lbSendPipe->item(i)->text().toStdString() == name) return i;
         ADD_FAILURE() << "no channel " << name;
         return 0;
     }
     // The operator ticks or unticks a channel.
     void ClickPipe(const std::string& name, Qt::CheckState state) {
-        window->lbSendPipe->setCurrentRow(PipeRow(name));
-        window->lbSendPipe->currentItem()->setCheckState(state);
-        emit window->lbSendPipe->itemClicked(window->lbSendPipe->currentItem());
+        window->Channels().lbSendPipe->setCurrentRow(PipeRow(name));
+        window->Channels().lbSendPipe->currentItem()->setCheckState(state);
+        emit window->Channels().lbSendPipe->itemClicked(window->Channels().lbSendPipe->currentItem());
     }
 };
 
@@ -244,7 +244,7 @@ TEST_P(UneditedSaveTest, AFailedSaveLeavesTheRecordAsStoredAndTheEditsInTheContr
     EXPECT_EQ(task->c_pipe, "1,5;");
     EXPECT_EQ(task->c_checkwait, "");
     EXPECT_EQ(task->c_content, "尊敬的<VC_NAME>");
-    EXPECT_EQ(window->lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
+    EXPECT_EQ(window->Channels().lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
     EXPECT_EQ(Shown()->c_content, "尊敬的<VC_NAME>!");
 
     boxes.Clear();
@@ -262,7 +262,7 @@ TEST_P(UneditedSaveTest, AFailedSaveLeavesTheRecordAsStoredAndTheEditsInTheContr
     Platform().Execute("alter table kept_aside rename to tsms_taskds");
     Select("other apply");
     Select("apply");
-    EXPECT_EQ(window->lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
+    EXPECT_EQ(window->Channels().lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
     EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "尊敬的<VC_NAME>!");
 }
 
