@@ -55,9 +55,6 @@ bool Is(const std::string& column, const char* name) { return db::EqualsIgnoreCa
 
 constexpr char kMasterParamSql[] =
     "update tsms_task_datafmt set c_format = :c_format where l_serial = :l_serial and l_smsid = :l_smsid";
-constexpr char kFormatMacroSql[] =
-    "update tsms_taskmacrods set c_content = :c_content where c_type = '2' and c_macro = :c_macro and l_serial = "
-    ":l_serial and l_taskid = :l_taskid";
 constexpr char kSubTemplateSql[] =
     "update tsms_taskds set c_content = :c_content, l_limmitdate = :l_limmitdate, l_limmittimes = :l_limmittimes, "
     "l_limmittimee = :l_limmittimee, c_mediatype = :c_mediatype, c_checkwait = :c_checkwait, c_wxtaskid = "
@@ -216,7 +213,7 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
     TVeltoTask edited = task;
     FillSubTask(edited);
     cdsParamBeforeScroll();
-    const SaveStatements formatMacros = FormatMacroStatements();
+    const SaveStatements formatMacros = content_->FormatMacroStatements();
     const SaveStatements rowAndParams = [&] {
         SaveStatements statements{SubTaskStatement(edited)};
         for (SaveStatement& param : SubParamStatements()) statements.push_back(std::move(param));
@@ -247,9 +244,7 @@ void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
         task.l_limmittimes = limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
     if (edited("l_limmittimee"))
         task.l_limmittimee = limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
-    // The shown copy of the record takes the operator's content edits, and only those.
-    if (const MacroTreeNode* root = MacroTreeNode::Of(tvmacro->topLevelItem(0)); root && root->VeltoTask())
-        task.c_content = root->VeltoTask()->c_content;
+    content_->FillSubTask(task);
     channels_->FillSubTask(task);
     if (edited("c_checkwait")) task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
     if (edited("c_mediatype")) task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
@@ -257,7 +252,6 @@ void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
     if (edited("c_wxtopcolor")) task.c_wxtopcolor = Trimmed(edtWxtopcolor->text());
     if (edited("c_wxurl")) task.c_wxurl = Trimmed(edtWxurl->text());
     if (edited("c_wxcontent")) task.c_wxcontent = Trimmed(edtWxMarco->toPlainText());
-    if (edited("c_wxsmscontent")) task.c_wxsmscontent = Trimmed(redtTaskContentWX->toPlainText());
     // A stored strategy the list does not offer stays until the operator chooses one.
     if (edited("c_sendmodel")) {
         const int chosen = cmbSendModel->currentIndex();
@@ -265,46 +259,13 @@ void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
     }
 }
 
-// The SMS editor in view showing the text of a macro tree node.
-void TfrmVeltoTask::ShowMacroNodeText(QTreeWidgetItem* node) {
-    tvmacro->setCurrentItem(node);
-    Turner.BringToView(redtTaskContent, redtTaskContent);
-}
-
-// Format macros in the order of the tree's node list, every level, after its root.
-SaveStatements TfrmVeltoTask::FormatMacroStatements() {
-    SaveStatements statements;
-    for (QTreeWidgetItemIterator it(tvmacro); *it; ++it) {
-        const MacroTreeNode* node = MacroTreeNode::Of(*it);
-        if (*it == tvmacro->topLevelItem(0) || !node || !node->IsFormatMacro()) continue;
-        const TDsMacroItem* item = node->MacroItem();
-        QTreeWidgetItem* shown = *it;
-        statements.push_back(
-            {kFormatMacroSql,
-             {"tsms_taskmacrods",
-              {{"c_content", item->c_content},
-               {"c_macro", item->c_macro},
-               {"l_serial", item->l_serial},
-               {"l_taskid", item->l_taskid}},
-              [this, item, shown](const std::string&) -> EditedField {
-                  return {"格式宏" + item->c_macro, [this, shown] { ShowMacroNodeText(shown); }};
-              }},
-             [this](const std::string& error) {
-                 servicelog::LogToFile(Log(), "保存直销子模板格式化宏出错: " + error);
-                 PromptBox("保存直销子模板格式化宏出错: " + error + "；ssql为：" + kFormatMacroSql, ui::Icon::Error);
-             },
-             true});
-    }
-    return statements;
-}
-
 EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {
     const auto at = [this](QWidget* focus) {
         return [this, focus] { Turner.BringToView(focus, focus); };
     };
-    if (Is(column, "c_content")) return {"短信模板内容", [this] { ShowMacroNodeText(tvmacro->topLevelItem(0)); }};
+    if (Is(column, "c_content")) return {"短信模板内容", [this] { content_->ShowMacroNodeText(content_->tvmacro->topLevelItem(0)); }};
     if (Is(column, "c_wxsmscontent"))
-        return {"微信生成模板内容", at(redtTaskContentWX)};
+        return {"微信生成模板内容", at(content_->redtTaskContentWX)};
     if (Is(column, "c_wxcontent")) return {"微信模板内容", at(edtWxMarco)};
     if (Is(column, "c_wxtaskid")) return {"模板ID", at(edtWxtaskid)};
     if (Is(column, "c_wxurl")) return {"消息点击超级链接", at(edtWxurl)};

@@ -106,7 +106,7 @@ void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     // What the pages show now is the record as loaded, no edit.
     Edits.Clear();
     const templates::FieldEdits::Showing showing(Edits);
-    if (TVeltoTask* task = node->VeltoTask()) LoadMacroTree(task);
+    if (TVeltoTask* task = node->VeltoTask()) content_->LoadMacroTree(task);
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
     LoadTaskParams(*node);
@@ -137,7 +137,7 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
     SetTabShown(pcParameter, tsParameter, true);
     SetTabShown(pcParameter, tsTaskParameter, false);
     SetTabShown(pcParameter, tsWxMarco, subTemplate);
-    SetTabShown(pgcContent, tsContent_wx, subTemplate);
+    SetTabShown(content_->pgcContent, content_->tsContent_wx, subTemplate);
     cbMediaType_wx->setVisible(subTemplate);
     if (!subTemplate) {
         lblSendModel->setVisible(false);
@@ -178,25 +178,17 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
 
     const TVeltoTask* task = node.VeltoTask();
     if (task->IsCategory()) {
-        pgcContent->setTabText(pgcContent->indexOf(tsContent_dx), QStringLiteral("短信模板内容"));
-        LastContentText.clear();
-        LastContentTextWX.clear();
+        content_->ClearContent();
         for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->clear();
-        {
-            const QSignalBlocker quiet(redtTaskContent);
-            redtTaskContent->clear();
-        }
         cbUseLimitDate->setChecked(false);
         cbUseLimitTime->setChecked(false);
         for (ui::TFlatEdit* edit :
              {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
             edit->clear();
         cbMediaType_dx->setChecked(false);
-        redtTaskContentWX->clear();
         for (ui::TFlatEdit* edit : {edtWxtaskid, edtWxurl, edtWxtopcolor}) edit->clear();
         edtWxMarco->clear();
         cbMediaType_wx->setChecked(false);
-        tvmacro->clear();
         channels_->ClearTicks();
         return;
     }
@@ -210,8 +202,8 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     edtTaskId->setText(QString::number(task->l_smsid));
     {
         // Shown and coloured again, not written back: the record stays as stored.
-        const templates::ScopedFlag loading(Loading);
-        SetContentText(redtTaskContent, task->c_content);
+        const templates::ScopedFlag loading(content_->Loading);
+        content_->SetContentText(content_->redtTaskContent, task->c_content);
     }
 
     cbUseLimitDate->setChecked(task->l_limmitdate > 0);
@@ -232,9 +224,9 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     edtWxtopcolor->setText(Q(task->c_wxtopcolor));
     edtWxurl->setText(Q(task->c_wxurl));
 
-    pgcContent->setCurrentWidget(tsContent_wx);
-    SetContentText(redtTaskContentWX, task->c_wxsmscontent);
-    pgcContent->setCurrentWidget(tsContent_dx);
+    content_->pgcContent->setCurrentWidget(content_->tsContent_wx);
+    content_->SetContentText(content_->redtTaskContentWX, task->c_wxsmscontent);
+    content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
     pcParameter->setCurrentWidget(tsWxMarco);
     edtWxMarco->setPlainText(Q(task->c_wxcontent));
     pcParameter->setCurrentWidget(tsParameter);
@@ -247,7 +239,7 @@ void TfrmVeltoTask::SetActivePages(const TaskTreeNode& node) {
         pcParameter->setCurrentWidget(tsTaskParameter);
     } else {
         pcTask->setCurrentWidget(tsProperty);
-        pgcContent->setCurrentWidget(tsContent_dx);
+        content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
         pcParameter->setCurrentWidget(tsParameter);
     }
     UpdateSendModel();

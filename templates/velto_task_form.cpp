@@ -32,7 +32,7 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     qryParam = std::make_unique<db::Query>(connection);
     qryShared = std::make_unique<db::Query>(connection);
     spShared = std::make_unique<db::StoredProc>(connection);
-    Loading = true;
+    content_->Loading = true;
     LoadCustLevels();
     LoadTaskTree();
     InitParamColumns();
@@ -48,13 +48,13 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     LoadDeparts();
     dsWxMacro = std::make_unique<TDataSource>(cdsWxMacro, *gridWxMacro);
     InitWxMacroList();
+    content_->AttachContentHandlers();
     AttachContentHandlers();
     actCopy->setVisible(true);
     actDel->setVisible(false);
 }
 
 TfrmVeltoTask::~TfrmVeltoTask() {
-    Macros.Clear();
     qryShared.reset();
     spShared.reset();
     delete CurParamEditor;
@@ -194,12 +194,9 @@ void TfrmVeltoTask::AttachQuoteGuards() {
     connect(edtWxMarco, &QTextEdit::textChanged, this, [this] {
         if (!Edits.IsShowing()) TStringMgr::StripQuotes(edtWxMarco);
     });
-    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX, edtWxMarco})
-        edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+    edtWxMarco->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
 }
 
-// The SMS content and format macros are not watched here: their editor writes the
-// operator's edits into the shown records itself (never while it only shows them).
 void TfrmVeltoTask::WatchFieldEdits() {
     Edits.Watch(cbUseLimitDate, &QCheckBox::toggled, {"l_limmitdate"});
     Edits.Watch(edtSendLimitDate, &QLineEdit::textChanged, {"l_limmitdate"});
@@ -216,7 +213,6 @@ void TfrmVeltoTask::WatchFieldEdits() {
     Edits.Watch(edtWxtopcolor, &QLineEdit::textChanged, {"c_wxtopcolor"});
     Edits.Watch(edtWxurl, &QLineEdit::textChanged, {"c_wxurl"});
     Edits.Watch(edtWxMarco, &QTextEdit::textChanged, {"c_wxcontent"});
-    Edits.Watch(redtTaskContentWX, &QTextEdit::textChanged, {"c_wxsmscontent"});
 
     Edits.Watch(edtDSTaskName, &QLineEdit::textChanged, {"c_describe"});
     Edits.Watch(lbCustomerLevel, &QListWidget::itemChanged, {"c_customerlevel"});

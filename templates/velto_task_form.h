@@ -26,6 +26,7 @@
 #include "shared/splitter_cv.h"
 #include "templates/channels/channel_list_page.h"
 #include "templates/content/content_colouring.h"
+#include "templates/content/content_page.h"
 #include "templates/controls/field_edits.h"
 #include "templates/controls/image_list.h"
 #include "templates/model/client_data_set.h"
@@ -53,14 +54,9 @@ public:
 
     // ---- members the window's operations share ----
     THostContext* Host = nullptr;
-    TDsMacro Macros;
-    // The text each content editor's change handler processed last.
-    std::string LastContentText;
-    std::string LastContentTextWX;
     bool InAfterScroll = false;
     std::unique_ptr<db::Query> qryShared;
     std::unique_ptr<db::StoredProc> spShared;
-    bool Loading = false;
     // Turns pages for the window's checks and saves; while it does, and while the window
     // shows a record, the page handlers stay quiet.
     templates::PageTurner Turner;
@@ -78,7 +74,6 @@ public:
     // ---- image lists ----
     ImageList imgBtn{7, 1};
     ImageList imgTask{17, 2};
-    ImageList imagelsttask{23, 3};
 
     // ---- actions and the toolbar ----
     QAction* actIsuse = nullptr;
@@ -121,18 +116,6 @@ public:
     QLabel* lblSendModel = nullptr;
     QComboBox* cmbSendModel = nullptr;
     QCheckBox* cbCheckwait = nullptr;
-    // tsProperty body: macro tree and content editors
-    QWidget* pnlTaskLft = nullptr;
-    QTreeWidget* tvmacro = nullptr;
-    TSplitter_CV* Splitter_CV2 = nullptr;
-    QTabWidget* pgcContent = nullptr;
-    QWidget* tsContent_dx = nullptr;
-    QWidget* tsContent_wx = nullptr;
-    ui::TRichEdit* redtTaskContent = nullptr;
-    ui::TRichEdit* redtTaskContentWX = nullptr;
-    QToolBar* tbWxContent = nullptr;
-    QMenu* tbsbmntmInsertWXMacro = nullptr;
-    QMenu* pmMacro = nullptr;
 
     // tsLimmit
     QCheckBox* cbUseLimitDate = nullptr;
@@ -220,14 +203,6 @@ public:
     void cbMediaType_dxClick() { UpdateSendModel(); }
     void cbMediaType_wxClick() { UpdateSendModel(); }
 
-    // ---- SMS content and macro tree ----
-    void LoadMacroTree(TVeltoTask* task);
-    void tvmacroChange(QTreeWidgetItem* node);
-    void redtTaskContentChange();
-    void InsertMacro(QAction* item);
-    // Puts a record's text into a content editor, whose change handler then counts and colours it.
-    void SetContentText(ui::TRichEdit* edit, const std::string& text);
-
     // ---- WeChat macro list, markers and checks ----
     void InitWxMacroList();
     int AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
@@ -252,6 +227,7 @@ public:
 
     // ---- the pages, each with its controls and handlers ----
     templates::ChannelListPage& Channels() { return *channels_; }
+    templates::ContentPage& Content() { return *content_; }
 
     // ---- actions ----
     void actHelpExecute();
@@ -286,7 +262,6 @@ private:
     void FillSubTask(TVeltoTask& task) const;
     templates::TableValues MasterTaskValues(const TSmsTask& master);
     templates::SaveStatements MasterParamStatements();
-    templates::SaveStatements FormatMacroStatements();
     templates::SaveStatement SubTaskStatement(const TVeltoTask& task);
     templates::SaveStatements SubParamStatements();
     // A parameter grid's rows as its save writes them back.
@@ -316,7 +291,6 @@ private:
     bool RunInTransaction(const std::function<bool()>& statements, const char* errorHead);
     void ReconnectAfterLostSave();
     void ShowParamRow(TClientDataSet& rows, QWidget* page, int row);
-    void ShowMacroNodeText(QTreeWidgetItem* node);
     TServiceLog* Log() const;
     // Runs a statement on qryShared: closed, replaced, executed; the rows it touched.
     int64_t ExecShared(const std::string& sql, const db::Params& params);
@@ -344,10 +318,6 @@ private:
     void AttachContentHandlers();
     // The record of the selected template-tree node when it is a sub-template or category.
     TVeltoTask* SelectedVeltoTask() const;
-    void ReportMacroTreeError(const std::string& boxText, const std::string& logText);
-    void SetMacroNodeImages(MacroTreeNode* node);
-    QAction* AddMacroMenuItem(const TDsMacroItem& item);
-    void ShowContentCount(QWidget* page, const char* caption, const std::string& text);
     bool RefuseWxTask(const std::string& reason, QWidget* place, QWidget* focus);
     // The statements that replace the sub-template's WeChat macro rows by the list.
     templates::SaveStatements WxMacroStatements(int32_t smsid);
@@ -361,6 +331,7 @@ private:
     bool EditorShowsRow(QWidget* panel, int32_t serial) const;
 
     std::unique_ptr<templates::ChannelListPage> channels_;
+    std::unique_ptr<templates::ContentPage> content_;
     std::vector<std::unique_ptr<TDepart>> departs_;
     // The database's message of the save's failing step; empty when none failed that way.
     std::string saveError_;

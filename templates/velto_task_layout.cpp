@@ -32,6 +32,7 @@ void TfrmVeltoTask::BuildControls() {
     root->addWidget(skinForm);
     root->addWidget(BuildToolbar());
     channels_ = std::make_unique<templates::ChannelListPage>(Host, Edits, Turner, nullptr);
+    content_ = std::make_unique<templates::ContentPage>(Host, Edits, Turner, this, imgTask);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -73,7 +74,7 @@ void TfrmVeltoTask::BuildControls() {
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
-    for (QTabWidget* pages : {pcTask, pcParameter, pgcContent}) templates::KeepToShownPages(pages);
+    for (QTabWidget* pages : {pcTask, pcParameter, content_->pgcContent}) templates::KeepToShownPages(pages);
     connect(tvVeltoTask, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { tvVeltoTaskChange(node); });
     connect(cbMediaType_dx, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
@@ -164,57 +165,7 @@ QWidget* TfrmVeltoTask::BuildPropertyPage() {
     header->setColumnStretch(5, 1);
     column->addLayout(header);
 
-    auto* contentRow = new QHBoxLayout;
-    contentRow->setSpacing(0);
-    pnlTaskLft = Named(new QWidget, "pnlTaskLft");
-    pnlTaskLft->setFixedWidth(180);
-    auto* macroColumn = new QVBoxLayout(pnlTaskLft);
-    macroColumn->setContentsMargins(0, 0, 0, 0);
-    macroColumn->addWidget(Label("模板宏分层树"));
-    tvmacro = Named(new QTreeWidget, "tvmacro");
-    tvmacro->setHeaderHidden(true);
-    tvmacro->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    macroColumn->addWidget(tvmacro);
-    contentRow->addWidget(pnlTaskLft);
-    Splitter_CV2 = Named(new TSplitter_CV, "Splitter_CV2");
-    Splitter_CV2->LeftContrl = pnlTaskLft;
-    contentRow->addWidget(Splitter_CV2);
-
-    pmMacro = Named(new QMenu(this), "pmMacro");
-    pgcContent = Named(new QTabWidget, "pgcContent");
-    tsContent_dx = Page("tsContent_dx");
-    redtTaskContent = Named(new ui::TRichEdit, "redtTaskContent");
-    redtTaskContent->setAcceptRichText(false);
-    auto* smsColumn = new QVBoxLayout(tsContent_dx);
-    smsColumn->setContentsMargins(0, 0, 0, 0);
-    smsColumn->addWidget(redtTaskContent);
-    tsContent_wx = Page("tsContent_wx");
-    auto* wxColumn = new QVBoxLayout(tsContent_wx);
-    wxColumn->setContentsMargins(0, 0, 0, 0);
-    wxColumn->setSpacing(0);
-    tbWxContent = Named(new QToolBar, "tbWxContent");
-    tbsbmntmInsertWXMacro = Named(new QMenu(QStringLiteral("插入微信宏"), this), "tbsbmntmInsertWXMacro");
-    auto* insertButton = Named(new QToolButton, "tbsbInsert");
-    insertButton->setText(QStringLiteral("插入>"));
-    insertButton->setPopupMode(QToolButton::InstantPopup);
-    auto* insertMenu = new QMenu(insertButton);
-    insertMenu->addMenu(tbsbmntmInsertWXMacro);
-    insertButton->setMenu(insertMenu);
-    tbWxContent->addWidget(insertButton);
-    wxColumn->addWidget(tbWxContent);
-    redtTaskContentWX = Named(new ui::TRichEdit, "redtTaskContentWX");
-    redtTaskContentWX->setAcceptRichText(false);
-    wxColumn->addWidget(redtTaskContentWX);
-    pgcContent->addTab(tsContent_dx, QStringLiteral("短信模板内容"));
-    pgcContent->addTab(tsContent_wx, QStringLiteral("微信生成模板内容"));
-    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) {
-        edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(edit, &QWidget::customContextMenuRequested, this,
-                [this, edit](const QPoint& at) { pmMacro->popup(edit->viewport()->mapToGlobal(at)); });
-    }
-    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) edit->setFont(ContentFont(font()));
-    contentRow->addWidget(pgcContent, 1);
-    column->addLayout(contentRow, 1);
+    column->addLayout(content_->BuildRow(), 1);
     return page;
 }
 

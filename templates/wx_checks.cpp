@@ -24,7 +24,7 @@ bool TfrmVeltoTask::RefuseWxTask(const std::string& reason, QWidget* place, QWid
 
 bool TfrmVeltoTask::CheckWxTask() {
     const std::string content = Trimmed(edtWxMarco->toPlainText());
-    const std::string generated = Trimmed(redtTaskContentWX->toPlainText());
+    const std::string generated = Trimmed(content_->redtTaskContentWX->toPlainText());
     const std::string templateId = Trimmed(edtWxtaskid->text());
     const std::string border = Trimmed(edtWxtopcolor->text());
     const templates::MacroList listed = WxMacroTexts();
@@ -36,7 +36,7 @@ bool TfrmVeltoTask::CheckWxTask() {
     std::string found;
 
     if (content.empty()) return RefuseWxTask("[微信模板内容]不能为空！", edtWxMarco, edtWxMarco);
-    if (generated.empty()) return RefuseWxTask("[微信生成模板内容]不能为空！", redtTaskContentWX, redtTaskContentWX);
+    if (generated.empty()) return RefuseWxTask("[微信生成模板内容]不能为空！", content_->redtTaskContentWX, content_->redtTaskContentWX);
     if (templateId.empty()) return RefuseWxTask("[模板ID]不能为空！", edtWxtaskid, edtWxtaskid);
     if (templateId.starts_with("TM"))
         return RefuseWxTask("[模板ID]需替换为微信公众平台-我的模板中的模板ID！", edtWxtaskid, edtWxtaskid);
@@ -51,27 +51,27 @@ bool TfrmVeltoTask::CheckWxTask() {
     if (placeholders.size() != listed.size() || !found.empty())
         return RefuseWxTask("[微信宏列表]与[微信模板内容]不匹配，请重新提取！", tsWxMarco, nullptr);
     if (!wellFormed)
-        return RefuseWxTask("[微信生成模板内容]格式检查不通过，原因为：" + reason, redtTaskContentWX, redtTaskContentWX);
-    if (used.empty()) return RefuseWxTask("[微信生成模板内容]未使用任何微信宏！", redtTaskContentWX, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]格式检查不通过，原因为：" + reason, content_->redtTaskContentWX, content_->redtTaskContentWX);
+    if (used.empty()) return RefuseWxTask("[微信生成模板内容]未使用任何微信宏！", content_->redtTaskContentWX, content_->redtTaskContentWX);
     templates::CompareMacroLists(used, used, "1", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在重复使用的微信宏：" + found, redtTaskContentWX, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在重复使用的微信宏：" + found, content_->redtTaskContentWX, content_->redtTaskContentWX);
     templates::CompareMacroLists(listed, used, "2", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在已提取未使用的微信宏：" + found, redtTaskContentWX, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在已提取未使用的微信宏：" + found, content_->redtTaskContentWX, content_->redtTaskContentWX);
     templates::CompareMacroLists(used, listed, "2", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在无效的微信宏：" + found, redtTaskContentWX, redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在无效的微信宏：" + found, content_->redtTaskContentWX, content_->redtTaskContentWX);
     return true;
 }
 
 void TfrmVeltoTask::pcParameterChange() {
     if (pcParameter->currentWidget() == tsWxMarco && pcTask->currentWidget() == tsProperty &&
-        pgcContent->currentWidget() != tsContent_wx)
-        pgcContent->setCurrentWidget(tsContent_wx);
+        content_->pgcContent->currentWidget() != content_->tsContent_wx)
+        content_->pgcContent->setCurrentWidget(content_->tsContent_wx);
 }
 
 void TfrmVeltoTask::pgcContentChange() {
-    if (pgcContent->currentWidget() == tsContent_wx && pcParameter->currentWidget() != tsWxMarco)
+    if (content_->pgcContent->currentWidget() == content_->tsContent_wx && pcParameter->currentWidget() != tsWxMarco)
         pcParameter->setCurrentWidget(tsWxMarco);
 }

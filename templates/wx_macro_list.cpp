@@ -191,30 +191,30 @@ void TfrmVeltoTask::tbsbmntmInsertWXMacroClick() {
         return;
     }
     if (!SelectedVeltoTask()) return;
-    tbsbmntmInsertWXMacro->clear();
+    content_->tbsbmntmInsertWXMacro->clear();
     for (const std::string& macro : WxMacroTexts()) {
-        QAction* item = tbsbmntmInsertWXMacro->addAction(QString::fromStdString(macro));
+        QAction* item = content_->tbsbmntmInsertWXMacro->addAction(QString::fromStdString(macro));
         connect(item, &QAction::triggered, this, [this, item] { InsertWxMacroItemClick(item); });
     }
 }
 
 void TfrmVeltoTask::InsertWxMacroItemClick(QAction* item) {
     const QString macro = item->text();
-    const QString selected = redtTaskContentWX->textCursor().selection().toPlainText();
-    redtTaskContentWX->insertPlainText(macro + "start" + selected + macro + "end");
+    const QString selected = content_->redtTaskContentWX->textCursor().selection().toPlainText();
+    content_->redtTaskContentWX->insertPlainText(macro + "start" + selected + macro + "end");
 }
 
 void TfrmVeltoTask::redtTaskContentWXChange() {
-    if (!Edits.IsShowing()) TStringMgr::StripQuotes(redtTaskContentWX);
-    const QString shown = redtTaskContentWX->toPlainText();
+    if (!Edits.IsShowing()) TStringMgr::StripQuotes(content_->redtTaskContentWX);
+    const QString shown = content_->redtTaskContentWX->toPlainText();
     const std::string text = shown.toStdString();
-    ShowContentCount(tsContent_wx, "微信生成模板内容", text);
-    if (text == LastContentTextWX) return;
-    LastContentTextWX = text;
-    const QSignalBlocker quiet(redtTaskContentWX);
-    templates::CaretKeeper caret(redtTaskContentWX);
-    templates::ContentColours colours(redtTaskContentWX);
-    templates::ColourSmsMacros(colours, shown, Macros);
+    content_->ShowContentCount(content_->tsContent_wx, "微信生成模板内容", text);
+    if (text == content_->LastContentTextWX) return;
+    content_->LastContentTextWX = text;
+    const QSignalBlocker quiet(content_->redtTaskContentWX);
+    templates::CaretKeeper caret(content_->redtTaskContentWX);
+    templates::ContentColours colours(content_->redtTaskContentWX);
+    templates::ColourSmsMacros(colours, shown, content_->Macros);
     for (const std::string& macro : WxMacroTexts()) {
         MarkWxTag(colours, shown, QString::fromStdString(macro + "start"));
         MarkWxTag(colours, shown, QString::fromStdString(macro + "end"));
@@ -251,11 +251,9 @@ void TfrmVeltoTask::gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell) {
 }
 
 void TfrmVeltoTask::AttachContentHandlers() {
-    connect(tvmacro, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { tvmacroChange(node); });
-    connect(redtTaskContent, &QTextEdit::textChanged, this, [this] { redtTaskContentChange(); });
-    connect(redtTaskContentWX, &QTextEdit::textChanged, this, [this] { redtTaskContentWXChange(); });
+    connect(content_->redtTaskContentWX, &QTextEdit::textChanged, this, [this] { redtTaskContentWXChange(); });
     connect(btnGetWXMarco, &QPushButton::clicked, this, [this] { btnGetWXMarcoClick(); });
-    connect(tbsbmntmInsertWXMacro, &QMenu::aboutToShow, this, [this] { tbsbmntmInsertWXMacroClick(); });
+    connect(content_->tbsbmntmInsertWXMacro, &QMenu::aboutToShow, this, [this] { tbsbmntmInsertWXMacroClick(); });
     connect(btnWxtopcolor, &QPushButton::clicked, this, [this] { btnWxtopcolorClick(); });
     connect(btnMarcoColor, &QPushButton::clicked, this, [this] { btnMarcoColorClick(); });
     // The operator's choice of a page, by click or keyboard, runs the page handlers; the
@@ -265,7 +263,7 @@ void TfrmVeltoTask::AttachContentHandlers() {
         const templates::ScopedFlag own(Turner.TurningFlag());
         pcParameterChange();
     });
-    connect(pgcContent, &QTabWidget::currentChanged, this, [this] {
+    connect(content_->pgcContent, &QTabWidget::currentChanged, this, [this] {
         if (Turner.Turning()) return;
         const templates::ScopedFlag own(Turner.TurningFlag());
         pgcContentChange();

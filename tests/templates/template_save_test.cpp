@@ -398,8 +398,9 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
             w.cdsWxMacro.SetData(std::move(rows));
         };
     };
-    const auto onPage = [](QWidget* TfrmVeltoTask::*page, QTabWidget* TfrmVeltoTask::*control) {
-        return [page, control](TfrmVeltoTask& w) { return (w.*control)->currentWidget() == w.*page; };
+    // The page, and the page control that should show it, as the window's pages hold them.
+    const auto onPage = [](auto page, auto control) {
+        return [page, control](TfrmVeltoTask& w) { return control(w)->currentWidget() == page(w); };
     };
     const Case cases[] = {
         {"WeChat macro of 201 bytes", wxList("{{" + chinese(96) + ".DATA}}"), "微信宏", 200,
@@ -409,37 +410,37 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
          nullptr},
         {"WeChat macro of 200 bytes", wxList("{{" + chinese(95) + "x.DATA}}"), nullptr, 0, {}, nullptr},
         {"template ID of 102 bytes", [&](TfrmVeltoTask& w) { w.edtWxtaskid->setText(q(chinese(51))); }, "模板ID", 100,
-         onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxtaskid"},
+         onPage([](TfrmVeltoTask& w) { return w.tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtaskid"},
         {"link of 302 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(151))); }, "消息点击超级链接",
-         300, onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxurl"},
+         300, onPage([](TfrmVeltoTask& w) { return w.tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxurl"},
         {"link of 300 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(150))); }, nullptr, 0, {}, nullptr},
         {"border colour of 22 bytes", [&](TfrmVeltoTask& w) { w.edtWxtopcolor->setText(q(chinese(11))); },
-         "消息边框颜色", 20, onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxtopcolor"},
-        {"SMS content of 4001 bytes", [&](TfrmVeltoTask& w) { w.redtTaskContent->setPlainText(q(chinese(2000) + "x")); },
+         "消息边框颜色", 20, onPage([](TfrmVeltoTask& w) { return w.tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtopcolor"},
+        {"SMS content of 4001 bytes", [&](TfrmVeltoTask& w) { w.Content().redtTaskContent->setPlainText(q(chinese(2000) + "x")); },
          "短信模板内容", 4000,
          [](TfrmVeltoTask& w) {
-             return w.pcTask->currentWidget() == w.tsProperty && w.pgcContent->currentWidget() == w.tsContent_dx &&
-                    w.tvmacro->currentItem() == w.tvmacro->topLevelItem(0);
+             return w.pcTask->currentWidget() == w.tsProperty && w.Content().pgcContent->currentWidget() == w.Content().tsContent_dx &&
+                    w.Content().tvmacro->currentItem() == w.Content().tvmacro->topLevelItem(0);
          },
          "redtTaskContent"},
         {"format macro of 4001 bytes",
          [&](TfrmVeltoTask& w) {
-             for (QTreeWidgetItemIterator it(w.tvmacro); *it; ++it)
-                 if ((*it)->text(0) == "<OWNFMT>") w.tvmacro->setCurrentItem(*it);
-             w.redtTaskContent->setPlainText(q(chinese(2000) + "y"));
-             w.tvmacro->setCurrentItem(w.tvmacro->topLevelItem(0));
+             for (QTreeWidgetItemIterator it(w.Content().tvmacro); *it; ++it)
+                 if ((*it)->text(0) == "<OWNFMT>") w.Content().tvmacro->setCurrentItem(*it);
+             w.Content().redtTaskContent->setPlainText(q(chinese(2000) + "y"));
+             w.Content().tvmacro->setCurrentItem(w.Content().tvmacro->topLevelItem(0));
          },
          "格式宏<OWNFMT>", 4000,
          [&](TfrmVeltoTask& w) {
-             return w.pgcContent->currentWidget() == w.tsContent_dx && w.tvmacro->currentItem()->text(0) == "<OWNFMT>" &&
-                    w.redtTaskContent->toPlainText() == q(chinese(2000) + "y");
+             return w.Content().pgcContent->currentWidget() == w.Content().tsContent_dx && w.Content().tvmacro->currentItem()->text(0) == "<OWNFMT>" &&
+                    w.Content().redtTaskContent->toPlainText() == q(chinese(2000) + "y");
          },
          "redtTaskContent"},
         {"WeChat template of 4002 bytes", [&](TfrmVeltoTask& w) { w.edtWxMarco->setPlainText(q(chinese(2001))); },
-         "微信模板内容", 4000, onPage(&TfrmVeltoTask::tsWxMarco, &TfrmVeltoTask::pcParameter), "edtWxMarco"},
+         "微信模板内容", 4000, onPage([](TfrmVeltoTask& w) { return w.tsWxMarco; }, [](TfrmVeltoTask& w) { return w.pcParameter; }), "edtWxMarco"},
         {"generated content of 4002 bytes",
-         [&](TfrmVeltoTask& w) { w.redtTaskContentWX->setPlainText(q(chinese(2001))); }, "微信生成模板内容", 4000,
-         onPage(&TfrmVeltoTask::tsContent_wx, &TfrmVeltoTask::pgcContent), "redtTaskContentWX"},
+         [&](TfrmVeltoTask& w) { w.Content().redtTaskContentWX->setPlainText(q(chinese(2001))); }, "微信生成模板内容", 4000,
+         onPage([](TfrmVeltoTask& w) { return w.Content().tsContent_wx; }, [](TfrmVeltoTask& w) { return w.Content().pgcContent; }), "redtTaskContentWX"},
         {"parameter of 501 bytes",
          [&](TfrmVeltoTask& w) {
              w.gridParam->View()->selectRow(1);
@@ -547,8 +548,8 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
     // Shown as stored: the quote guard leaves what the window shows alone.
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), stored);
-    EXPECT_FALSE(window->redtTaskContent->document()->isUndoAvailable());
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), stored);
+    EXPECT_FALSE(window->Content().redtTaskContent->document()->isUndoAvailable());
     Select("apply");
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
@@ -557,9 +558,9 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 12"), stored);
     EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 12"), "1");
     // An edit is written back as always, without quotes and trimmed, into the shown copy.
-    window->redtTaskContent->moveCursor(QTextCursor::End);
-    window->redtTaskContent->insertPlainText("!");
-    EXPECT_EQ(MacroTreeNode::Of(window->tvmacro->topLevelItem(0))->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
+    window->Content().redtTaskContent->moveCursor(QTextCursor::End);
+    window->Content().redtTaskContent->insertPlainText("!");
+    EXPECT_EQ(MacroTreeNode::Of(window->Content().tvmacro->topLevelItem(0))->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
 }
 
 INSTANTIATE_ON_ENGINES(TemplateSaveTest);

@@ -139,7 +139,7 @@ protected:
         EXPECT_EQ(tab(window->pcParameter, window->tsParameter), o.parameter);
         EXPECT_EQ(tab(window->pcParameter, window->tsTaskParameter), o.taskParameter);
         EXPECT_EQ(tab(window->pcParameter, window->tsWxMarco), o.wxMacro);
-        EXPECT_EQ(tab(window->pgcContent, window->tsContent_wx), o.contentWx);
+        EXPECT_EQ(tab(window->Content().pgcContent, window->Content().tsContent_wx), o.contentWx);
         EXPECT_EQ(!window->cbMediaType_wx->isHidden(), o.mediaWx);
         EXPECT_EQ(window->tbitemIsuse->isVisible(), o.isuse);
         EXPECT_EQ(window->tbitemUnuse->isVisible(), o.unuse);
@@ -151,7 +151,7 @@ protected:
         const bool master = o.taskProperty;
         EXPECT_EQ(window->pcParameter->currentWidget(), master ? window->tsTaskParameter : window->tsParameter);
         if (!master) {
-            EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+            EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
         }
     }
 };
@@ -277,8 +277,8 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
         EXPECT_EQ(window->edtTaskId->text(), QString::number(id));
         EXPECT_EQ(window->edtBusinflag->text(), "024");
         EXPECT_EQ(window->edtFunctionNo->text(), "F1");
-        EXPECT_EQ(window->redtTaskContent->toPlainText(), "短信<A>");
-        EXPECT_EQ(window->redtTaskContentWX->toPlainText(), "微信");
+        EXPECT_EQ(window->Content().redtTaskContent->toPlainText(), "短信<A>");
+        EXPECT_EQ(window->Content().redtTaskContentWX->toPlainText(), "微信");
         EXPECT_EQ(window->edtWxMarco->toPlainText(), "{{first.DATA}}");
         EXPECT_EQ(window->edtWxtaskid->text(), "WX1");
         EXPECT_EQ(window->edtWxurl->text(), "http://x");
@@ -297,26 +297,26 @@ TEST_P(NodeDetailTest, ACategoryEmptiesTheSubTemplateControls) {
     window->Channels().lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     Select("sub");
-    window->tvmacro->addTopLevelItem(new QTreeWidgetItem(QStringList{"root"}));
-    window->LastContentText = "x";
+    window->Content().tvmacro->addTopLevelItem(new QTreeWidgetItem(QStringList{"root"}));
+    window->Content().LastContentText = "x";
     int contentChanges = 0;
-    QObject::connect(window->redtTaskContent, &QTextEdit::textChanged, [&] { ++contentChanges; });
+    QObject::connect(window->Content().redtTaskContent, &QTextEdit::textChanged, [&] { ++contentChanges; });
 
     Select("申请类");
     EXPECT_EQ(contentChanges, 0);
-    EXPECT_TRUE(window->LastContentText.empty());
-    EXPECT_EQ(window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_dx)), "短信模板内容");
+    EXPECT_TRUE(window->Content().LastContentText.empty());
+    EXPECT_EQ(window->Content().pgcContent->tabText(window->Content().pgcContent->indexOf(window->Content().tsContent_dx)), "短信模板内容");
     for (QLineEdit* edit : {static_cast<QLineEdit*>(window->edtTaskName), static_cast<QLineEdit*>(window->edtTaskId),
                             static_cast<QLineEdit*>(window->edtSendLimitDate),
                             static_cast<QLineEdit*>(window->edtSendLimitTimeME),
                             static_cast<QLineEdit*>(window->edtWxtaskid)})
         EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
-    EXPECT_TRUE(window->redtTaskContent->toPlainText().isEmpty());
+    EXPECT_TRUE(window->Content().redtTaskContent->toPlainText().isEmpty());
     EXPECT_TRUE(window->edtWxMarco->toPlainText().isEmpty());
     EXPECT_FALSE(window->cbUseLimitDate->isChecked());
     EXPECT_FALSE(window->cbMediaType_dx->isChecked());
     EXPECT_FALSE(window->cbMediaType_wx->isChecked());
-    EXPECT_EQ(window->tvmacro->topLevelItemCount(), 0);
+    EXPECT_EQ(window->Content().tvmacro->topLevelItemCount(), 0);
     EXPECT_TRUE(Ticked(window->Channels().lbSendPipe).empty());
     // What the sub-template set stays: the review box, and the disable item.
     EXPECT_TRUE(window->cbCheckwait->isChecked());

@@ -64,7 +64,7 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
         captions << qobject_cast<QToolButton*>(window->TBToolbar1->widgetForAction(item))->defaultAction()->text();
     EXPECT_EQ(captions.join(','), "启用,停用,保存,复制,删除,帮助");
     EXPECT_EQ(window->Splitter_CV1->LeftContrl, window->plLeft);
-    EXPECT_EQ(window->Splitter_CV2->LeftContrl, window->pnlTaskLft);
+    EXPECT_EQ(window->Content().Splitter_CV2->LeftContrl, window->Content().pnlTaskLft);
     EXPECT_EQ(window->plLeft->width(), 225);
     EXPECT_EQ(window->pnlParamParent->height(), 60);
     QStringList pages;
@@ -76,7 +76,7 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
     EXPECT_EQ(window->cbCanOrderFrom->count(), 4);
 
     // State after construction: no node selected, all pages present, property page in front.
-    EXPECT_TRUE(window->Loading);
+    EXPECT_TRUE(window->Content().Loading);
     EXPECT_EQ(window->CurParamEditor, nullptr);
     EXPECT_EQ(window->tvVeltoTask->currentItem(), nullptr);
     for (int i = 0; i < window->pcTask->count(); ++i) EXPECT_TRUE(window->pcTask->isTabVisible(i));
@@ -169,7 +169,7 @@ TEST_P(TemplateWindowShellTest, FreeTextInputsRefuseQuotesTypedOrPasted) {
         edit->setText("it's");
         EXPECT_EQ(edit->text(), "its");
     }
-    for (ui::TRichEdit* edit : {window->redtTaskContent, window->redtTaskContentWX, window->edtWxMarco}) {
+    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->edtWxMarco}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         testsupport::TypeKeys(edit, "x'y");
         EXPECT_EQ(edit->toPlainText(), "xy");
@@ -225,7 +225,7 @@ TEST_P(TemplateWindowShellTest, SavesAPictureOfTheWindow) {
 TEST_P(TemplateWindowShellTest, ContentEditorsShowMacrosInASongFaceWithMatchingLatinLetters) {
     const std::string logBefore = LogFileText();
     Open();
-    for (ui::TRichEdit* edit : {window->redtTaskContent, window->redtTaskContentWX, window->edtWxMarco}) {
+    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->edtWxMarco}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         const QStringList families = edit->font().families();
         ASSERT_FALSE(families.isEmpty());
@@ -235,8 +235,8 @@ TEST_P(TemplateWindowShellTest, ContentEditorsShowMacrosInASongFaceWithMatchingL
     }
     // The set-up installs the face; with it the underscore of a macro stays inside its line.
     ASSERT_TRUE(QFontDatabase::hasFamily("Noto Serif CJK SC"));
-    EXPECT_EQ(QFontInfo(window->redtTaskContent->font()).family(), "Noto Serif CJK SC");
-    const QFontMetrics metrics(window->redtTaskContent->font());
+    EXPECT_EQ(QFontInfo(window->Content().redtTaskContent->font()).family(), "Noto Serif CJK SC");
+    const QFontMetrics metrics(window->Content().redtTaskContent->font());
     EXPECT_LT(metrics.tightBoundingRect("_").bottom(), metrics.descent());
     EXPECT_EQ(LogFileText(), logBefore);
 }

@@ -16,11 +16,11 @@ namespace {
 
 class UneditedSaveTest : public TemplateSaveTest {
 protected:
-    TVeltoTask* Shown() { return MacroTreeNode::Of(window->tvmacro->topLevelItem(0))->VeltoTask(); }
+    TVeltoTask* Shown() { return MacroTreeNode::Of(window->Content().tvmacro->topLevelItem(0))->VeltoTask(); }
     // An edit of the operator's that has nothing to do with the fields under test.
     void AppendToContent(const QString& text) {
-        window->redtTaskContent->moveCursor(QTextCursor::End);
-        window->redtTaskContent->insertPlainText(text);
+        window->Content().redtTaskContent->moveCursor(QTextCursor::End);
+        window->Content().redtTaskContent->insertPlainText(text);
     }
     bool Save() { return window->SaveTask(window->tvVeltoTask->currentItem()); }
     int PipeRow(const std::string& name) {
@@ -263,7 +263,7 @@ TEST_P(UneditedSaveTest, AFailedSaveLeavesTheRecordAsStoredAndTheEditsInTheContr
     Select("other apply");
     Select("apply");
     EXPECT_EQ(window->Channels().lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "尊敬的<VC_NAME>!");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "尊敬的<VC_NAME>!");
 }
 
 // The quote guards leave a value the window shows as it is, and that display is no edit;
@@ -285,7 +285,7 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
     const Case cases[] = {
         {"template ID", window->edtWxtaskid->text(), "ab'c"},
         {"link", window->edtWxurl->text(), "u'rl"},
-        {"SMS content", window->redtTaskContent->toPlainText(), "it's <VC_NAME>"},
+        {"SMS content", window->Content().redtTaskContent->toPlainText(), "it's <VC_NAME>"},
         {"WeChat template", window->edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
         {"parameter", QString::fromStdString(window->CurParamEditor->GetValue()), "O'Neil"},
     };
@@ -312,8 +312,8 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
 TEST_P(UneditedSaveTest, EachContentEditorKeepsItsOwnLastText) {
     Open();
     Select("apply");
-    const QString weChat = window->redtTaskContentWX->toPlainText();
-    window->redtTaskContent->setPlainText(weChat);
+    const QString weChat = window->Content().redtTaskContentWX->toPlainText();
+    window->Content().redtTaskContent->setPlainText(weChat);
     EXPECT_EQ(Shown()->c_content, weChat.toStdString());
     EXPECT_TRUE(Save());
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), weChat.toStdString());

@@ -40,7 +40,7 @@ protected:
 
     void Fill(const WxFields& f) {
         window->edtWxMarco->setPlainText(QString::fromStdString(f.content));
-        window->redtTaskContentWX->setPlainText(QString::fromStdString(f.generated));
+        window->Content().redtTaskContentWX->setPlainText(QString::fromStdString(f.generated));
         window->edtWxtaskid->setText(QString::fromStdString(f.templateId));
         window->edtWxtopcolor->setText(QString::fromStdString(f.border));
         db::Rows rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"});
@@ -49,7 +49,7 @@ protected:
         // Pages other than those a failure brings to view.
         window->pcTask->setCurrentWidget(window->tsLimmit);
         window->pcParameter->setCurrentWidget(window->tsParameter);
-        window->pgcContent->setCurrentWidget(window->tsContent_dx);
+        window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_dx);
         window->cbMediaType_wx->setFocus();
         boxes.Clear();
     }
@@ -137,7 +137,7 @@ TEST_P(WxChecksTest, EachCheckRefusesWithItsMessage) {
                 break;
             case Place::GeneratedPage:
                 EXPECT_EQ(window->pcTask->currentWidget(), window->tsProperty);
-                EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
+                EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
                 break;
             case Place::WxPage: EXPECT_EQ(window->pcTask->currentWidget(), window->tsWx); break;
         }

@@ -120,17 +120,17 @@ TEST_P(WxMacroListTest, InsertSubmenuWrapsTheSelectionInMarkers) {
     WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
     WxMacro(11, 2, "{{b.DATA}}", "#173177");
     OpenOn();
-    emit window->tbsbmntmInsertWXMacro->aboutToShow();
-    QList<QAction*> items = window->tbsbmntmInsertWXMacro->actions();
+    emit window->Content().tbsbmntmInsertWXMacro->aboutToShow();
+    QList<QAction*> items = window->Content().tbsbmntmInsertWXMacro->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text().toStdString(), "{{a.DATA}}");
     EXPECT_EQ(items[1]->text().toStdString(), "{{b.DATA}}");
     // Rebuilt, not added to.
-    emit window->tbsbmntmInsertWXMacro->aboutToShow();
-    items = window->tbsbmntmInsertWXMacro->actions();
+    emit window->Content().tbsbmntmInsertWXMacro->aboutToShow();
+    items = window->Content().tbsbmntmInsertWXMacro->actions();
     ASSERT_EQ(items.size(), 2);
 
-    ui::TRichEdit* generated = window->redtTaskContentWX;
+    ui::TRichEdit* generated = window->Content().redtTaskContentWX;
     generated->setPlainText("xabcy");
     QTextCursor select = generated->textCursor();
     select.setPosition(1);
@@ -148,19 +148,19 @@ TEST_P(WxMacroListTest, InsertSubmenuNeedsASelectedSubTemplate) {
     InsertMaster(1, "master");
     InsertSubTemplate(11, "1", "apply");
     Open();
-    emit window->tbsbmntmInsertWXMacro->aboutToShow();
+    emit window->Content().tbsbmntmInsertWXMacro->aboutToShow();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "请先选择模板再试！");
     EXPECT_EQ(boxes.Boxes()[0].caption, "提示");
-    EXPECT_TRUE(window->tbsbmntmInsertWXMacro->actions().isEmpty());
+    EXPECT_TRUE(window->Content().tbsbmntmInsertWXMacro->actions().isEmpty());
     Select("apply");
-    emit window->tbsbmntmInsertWXMacro->aboutToShow();
-    EXPECT_EQ(window->tbsbmntmInsertWXMacro->actions().size(), 1);
+    emit window->Content().tbsbmntmInsertWXMacro->aboutToShow();
+    EXPECT_EQ(window->Content().tbsbmntmInsertWXMacro->actions().size(), 1);
     // A master node leaves the items as they are.
     Select("master");
     window->cdsWxMacro.SetData(db::Rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"}));
-    emit window->tbsbmntmInsertWXMacro->aboutToShow();
-    EXPECT_EQ(window->tbsbmntmInsertWXMacro->actions().size(), 1);
+    emit window->Content().tbsbmntmInsertWXMacro->aboutToShow();
+    EXPECT_EQ(window->Content().tbsbmntmInsertWXMacro->actions().size(), 1);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
@@ -169,14 +169,14 @@ TEST_P(WxMacroListTest, GeneratedContentShowsMacrosMarkersAndCount) {
                                 {"l_serial", 1}, {"l_parent", 0}});
     WxMacro(11, 1, "{{a.DATA}}", "#FF0000");
     OpenOn({{"c_wxsmscontent", "{{a.DATA}}start<NAME>{{a.DATA}}end {{a.DATA}}start"}});
-    ui::TRichEdit* generated = window->redtTaskContentWX;
+    ui::TRichEdit* generated = window->Content().redtTaskContentWX;
     EXPECT_EQ(Colours(generated), std::string(15, 'm') + "rrrrrr" + std::string(13, 'm') + "k" + std::string(15, 'm'));
     EXPECT_EQ(PointSizeAt(generated, 0), 9);
-    EXPECT_EQ(window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_wx)).toStdString(),
+    EXPECT_EQ(window->Content().pgcContent->tabText(window->Content().pgcContent->indexOf(window->Content().tsContent_wx)).toStdString(),
               "微信生成模板内容（当前字数：" + std::to_string(templates::MessageCharCount(
                                                    generated->toPlainText().toStdString())) + "）");
     generated->setPlainText(QString::fromUtf8("ab 中"));
-    EXPECT_EQ(window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_wx)).toStdString(),
+    EXPECT_EQ(window->Content().pgcContent->tabText(window->Content().pgcContent->indexOf(window->Content().tsContent_wx)).toStdString(),
               "微信生成模板内容（当前字数：3）");
     // A marker of no listed macro and markers in other letter case stay black.
     generated->setPlainText("{{b.DATA}}start {{a.DATA}}START");
@@ -280,44 +280,44 @@ TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
     window->show();
     QApplication::processEvents();
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
     QTabBar* lower = window->pcParameter->tabBar();
-    QTabBar* content = window->pgcContent->tabBar();
+    QTabBar* content = window->Content().pgcContent->tabBar();
     const auto click = [](QTabBar* bar, int index) { testsupport::Click(bar, bar->tabRect(index).center()); };
 
     click(lower, window->pcParameter->indexOf(window->tsWxMarco));
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
-    click(content, window->pgcContent->indexOf(window->tsContent_dx));
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
+    click(content, window->Content().pgcContent->indexOf(window->Content().tsContent_dx));
     click(lower, window->pcParameter->indexOf(window->tsParameter));
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
 
     // The keyboard: the arrow keys on the tab bars, Ctrl+Tab in the page control.
     content->setFocus();
     testsupport::PressKey(content, Qt::Key_Right);
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
     testsupport::PressKey(content, Qt::Key_Left);
     lower->setFocus();
     testsupport::PressKey(lower, Qt::Key_Left);
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
     window->gridParam->View()->setFocus();
     testsupport::PressKey(window->gridParam->View(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
 
     // With another upper page in front, the lower page alone changes.
     window->pcParameter->setCurrentWidget(window->tsParameter);
-    window->pgcContent->setCurrentWidget(window->tsContent_dx);
+    window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_dx);
     window->pcTask->setCurrentWidget(window->tsWx);
     click(lower, window->pcParameter->indexOf(window->tsWxMarco));
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
 
     // Selecting a node turns pages without the handlers: the pages of the node come to the front.
     Select("other");
     EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
-    EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+    EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
 }
 
 class DemoTemplatesTest : public TemplateWindowTest {
@@ -330,14 +330,14 @@ TEST_P(DemoTemplatesTest, ContentPagesPicture) {
     Open();
     Select("申请受理通知");
     window->show();
-    EXPECT_GT(window->tvmacro->topLevelItem(0)->childCount(), 0);
-    window->tvmacro->expandAll();
+    EXPECT_GT(window->Content().tvmacro->topLevelItem(0)->childCount(), 0);
+    window->Content().tvmacro->expandAll();
     EXPECT_EQ(window->cdsWxMacro.RecordCount(), 3);
-    EXPECT_NE(Colours(window->redtTaskContent).find('r'), std::string::npos);
+    EXPECT_NE(Colours(window->Content().redtTaskContent).find('r'), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(testsupport::SavePicture(window.get(), "template_sms_content_" + EngineName())));
-    window->pgcContent->setCurrentWidget(window->tsContent_wx);
+    window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_wx);
     window->pcParameter->setCurrentWidget(window->tsWxMarco);
-    EXPECT_NE(Colours(window->redtTaskContentWX).find('m'), std::string::npos);
+    EXPECT_NE(Colours(window->Content().redtTaskContentWX).find('m'), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(testsupport::SavePicture(window.get(), "template_wechat_" + EngineName())));
     window->cbMediaType_wx->setChecked(true);
     EXPECT_TRUE(window->SaveWxMacros());
