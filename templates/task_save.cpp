@@ -208,7 +208,7 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
         Turner.BringToView(tsProperty, nullptr);
         return false;
     }
-    if (cbMediaType_wx->isChecked() && !CheckWxTask()) return false;
+    if (cbMediaType_wx->isChecked() && !wechat_->CheckWxTask()) return false;
 
     TVeltoTask edited = task;
     FillSubTask(edited);
@@ -220,7 +220,7 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
         return statements;
     }();
     if (RefuseTooLong(formatMacros, kSubTemplateRefused) ||
-        RefuseTooLong(WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
+        RefuseTooLong(wechat_->WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
         RefuseTooLong(rowAndParams, kSubTemplateRefused))
         return false;
 
@@ -248,10 +248,7 @@ void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
     channels_->FillSubTask(task);
     if (edited("c_checkwait")) task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
     if (edited("c_mediatype")) task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
-    if (edited("c_wxtaskid")) task.c_wxtaskid = Trimmed(edtWxtaskid->text());
-    if (edited("c_wxtopcolor")) task.c_wxtopcolor = Trimmed(edtWxtopcolor->text());
-    if (edited("c_wxurl")) task.c_wxurl = Trimmed(edtWxurl->text());
-    if (edited("c_wxcontent")) task.c_wxcontent = Trimmed(edtWxMarco->toPlainText());
+    wechat_->FillSubTask(task);
     // A stored strategy the list does not offer stays until the operator chooses one.
     if (edited("c_sendmodel")) {
         const int chosen = cmbSendModel->currentIndex();
@@ -266,10 +263,10 @@ EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {
     if (Is(column, "c_content")) return {"短信模板内容", [this] { content_->ShowMacroNodeText(content_->tvmacro->topLevelItem(0)); }};
     if (Is(column, "c_wxsmscontent"))
         return {"微信生成模板内容", at(content_->redtTaskContentWX)};
-    if (Is(column, "c_wxcontent")) return {"微信模板内容", at(edtWxMarco)};
-    if (Is(column, "c_wxtaskid")) return {"模板ID", at(edtWxtaskid)};
-    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at(edtWxurl)};
-    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at(edtWxtopcolor)};
+    if (Is(column, "c_wxcontent")) return {"微信模板内容", at(wechat_->edtWxMarco)};
+    if (Is(column, "c_wxtaskid")) return {"模板ID", at(wechat_->edtWxtaskid)};
+    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at(wechat_->edtWxurl)};
+    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at(wechat_->edtWxtopcolor)};
     if (Is(column, "c_pipe")) return {"发送通道", at(channels_->lbSendPipe)};
     return {column, {}};
 }
@@ -416,4 +413,9 @@ void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
     const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
     QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
     if (focus) focus->setFocus();
+}
+
+bool TfrmVeltoTask::SaveWxMacros() {
+    const TVeltoTask* task = SelectedVeltoTask();
+    return !task || RunStatements(wechat_->WxMacroStatements(task->l_smsid));
 }

@@ -118,10 +118,10 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
         SetTabShown(pcTask, tsProperty, false);
         SetTabShown(pcTask, tsLimmit, false);
         SetTabShown(pcTask, tsTaskProperty, true);
-        SetTabShown(pcTask, tsWx, false);
+        SetTabShown(pcTask, wechat_->tsWx, false);
         SetTabShown(pcParameter, tsParameter, false);
         SetTabShown(pcParameter, tsTaskParameter, true);
-        SetTabShown(pcParameter, tsWxMarco, false);
+        SetTabShown(pcParameter, wechat_->tsWxMarco, false);
         ShowToolbarItem(tbitemUnuse, master->c_isuse);
         ShowToolbarItem(tbitemIsuse, !master->c_isuse);
         actCopy->setVisible(false);
@@ -133,10 +133,10 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
     SetTabShown(pcTask, tsProperty, true);
     SetTabShown(pcTask, tsLimmit, true);
     SetTabShown(pcTask, tsTaskProperty, false);
-    SetTabShown(pcTask, tsWx, subTemplate);
+    SetTabShown(pcTask, wechat_->tsWx, subTemplate);
     SetTabShown(pcParameter, tsParameter, true);
     SetTabShown(pcParameter, tsTaskParameter, false);
-    SetTabShown(pcParameter, tsWxMarco, subTemplate);
+    SetTabShown(pcParameter, wechat_->tsWxMarco, subTemplate);
     SetTabShown(content_->pgcContent, content_->tsContent_wx, subTemplate);
     cbMediaType_wx->setVisible(subTemplate);
     if (!subTemplate) {
@@ -186,8 +186,8 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
              {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
             edit->clear();
         cbMediaType_dx->setChecked(false);
-        for (ui::TFlatEdit* edit : {edtWxtaskid, edtWxurl, edtWxtopcolor}) edit->clear();
-        edtWxMarco->clear();
+        for (ui::TFlatEdit* edit : {wechat_->edtWxtaskid, wechat_->edtWxurl, wechat_->edtWxtopcolor}) edit->clear();
+        wechat_->edtWxMarco->clear();
         cbMediaType_wx->setChecked(false);
         channels_->ClearTicks();
         return;
@@ -218,17 +218,17 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
 
     cbMediaType_dx->setChecked(Contains(task->c_mediatype, "0,"));
     cbCheckwait->setChecked(velto::TrimBlanksAndControls(task->c_checkwait) == "1");
-    LoadWxMacros();
+    wechat_->LoadWxMacros(task);
     cbMediaType_wx->setChecked(Contains(task->c_mediatype, "1,"));
-    edtWxtaskid->setText(Q(task->c_wxtaskid));
-    edtWxtopcolor->setText(Q(task->c_wxtopcolor));
-    edtWxurl->setText(Q(task->c_wxurl));
+    wechat_->edtWxtaskid->setText(Q(task->c_wxtaskid));
+    wechat_->edtWxtopcolor->setText(Q(task->c_wxtopcolor));
+    wechat_->edtWxurl->setText(Q(task->c_wxurl));
 
     content_->pgcContent->setCurrentWidget(content_->tsContent_wx);
     content_->SetContentText(content_->redtTaskContentWX, task->c_wxsmscontent);
     content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
-    pcParameter->setCurrentWidget(tsWxMarco);
-    edtWxMarco->setPlainText(Q(task->c_wxcontent));
+    pcParameter->setCurrentWidget(wechat_->tsWxMarco);
+    wechat_->edtWxMarco->setPlainText(Q(task->c_wxcontent));
     pcParameter->setCurrentWidget(tsParameter);
     cmbSendModel->setCurrentIndex(task->c_sendmodel);
 }
@@ -256,4 +256,9 @@ void TfrmVeltoTask::UpdateSendModel() {
     cbCheckwait->setText(both  ? QStringLiteral("待发短信/微信需要审核")
                          : sms ? QStringLiteral("待发短信需要审核")
                                : QStringLiteral("待发微信需要审核"));
+}
+
+TVeltoTask* TfrmVeltoTask::SelectedVeltoTask() const {
+    const TaskTreeNode* node = TaskTreeNode::Of(tvVeltoTask->currentItem());
+    return node ? node->VeltoTask() : nullptr;
 }

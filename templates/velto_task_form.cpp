@@ -46,10 +46,11 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     CreateParamEditors("0", pnlParamParent, Host);
     CreateParamEditors("1", pnlParameterParent, Host);
     LoadDeparts();
-    dsWxMacro = std::make_unique<TDataSource>(cdsWxMacro, *gridWxMacro);
-    InitWxMacroList();
+    wechat_->dsWxMacro = std::make_unique<TDataSource>(wechat_->cdsWxMacro, *wechat_->gridWxMacro);
+    wechat_->InitWxMacroList();
     content_->AttachContentHandlers();
-    AttachContentHandlers();
+    wechat_->AttachWxHandlers();
+    AttachPageHandlers();
     actCopy->setVisible(true);
     actDel->setVisible(false);
 }
@@ -184,17 +185,17 @@ void TfrmVeltoTask::AttachLimitKeyFilters() {
 // pasting; a value the window shows keeps them. The content editors' change handlers strip
 // quotes themselves.
 void TfrmVeltoTask::AttachQuoteGuards() {
-    for (ui::TFlatEdit* edit : {edtTaskName, edtDSTaskName, edtWxtaskid, edtWxurl, edtWxtopcolor, edtSendLimitDate,
+    for (ui::TFlatEdit* edit : {edtTaskName, edtDSTaskName, wechat_->edtWxtaskid, wechat_->edtWxurl, wechat_->edtWxtopcolor, edtSendLimitDate,
                                 edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit] {
             if (!Edits.IsShowing()) TStringMgr::StripQuotes(edit);
         });
         if (!edit->OnKeyPress) edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
     }
-    connect(edtWxMarco, &QTextEdit::textChanged, this, [this] {
-        if (!Edits.IsShowing()) TStringMgr::StripQuotes(edtWxMarco);
+    connect(wechat_->edtWxMarco, &QTextEdit::textChanged, this, [this] {
+        if (!Edits.IsShowing()) TStringMgr::StripQuotes(wechat_->edtWxMarco);
     });
-    edtWxMarco->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+    wechat_->edtWxMarco->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
 }
 
 void TfrmVeltoTask::WatchFieldEdits() {
@@ -209,13 +210,36 @@ void TfrmVeltoTask::WatchFieldEdits() {
     for (QCheckBox* box : {cbMediaType_dx, cbMediaType_wx})
         Edits.Watch(box, &QCheckBox::toggled, {"c_mediatype", "c_sendmodel"});
     Edits.Watch(cmbSendModel, &QComboBox::currentIndexChanged, {"c_sendmodel"});
-    Edits.Watch(edtWxtaskid, &QLineEdit::textChanged, {"c_wxtaskid"});
-    Edits.Watch(edtWxtopcolor, &QLineEdit::textChanged, {"c_wxtopcolor"});
-    Edits.Watch(edtWxurl, &QLineEdit::textChanged, {"c_wxurl"});
-    Edits.Watch(edtWxMarco, &QTextEdit::textChanged, {"c_wxcontent"});
 
     Edits.Watch(edtDSTaskName, &QLineEdit::textChanged, {"c_describe"});
     Edits.Watch(lbCustomerLevel, &QListWidget::itemChanged, {"c_customerlevel"});
     Edits.Watch(lbUCustomerLevel, &QListWidget::itemChanged, {"c_ucustomerlevel"});
     Edits.Watch(cmbDepart, &QComboBox::currentIndexChanged, {"l_depart"});
+}
+
+// The operator's choice of a page, by click or keyboard, runs the page handlers; the
+// window's own page changes do not, and neither do the handlers' own.
+void TfrmVeltoTask::AttachPageHandlers() {
+    connect(pcParameter, &QTabWidget::currentChanged, this, [this] {
+        if (Turner.Turning()) return;
+        const templates::ScopedFlag own(Turner.TurningFlag());
+        pcParameterChange();
+    });
+    connect(content_->pgcContent, &QTabWidget::currentChanged, this, [this] {
+        if (Turner.Turning()) return;
+        const templates::ScopedFlag own(Turner.TurningFlag());
+        pgcContentChange();
+    });
+}
+
+// The WeChat template and the generated content come to view together.
+void TfrmVeltoTask::pcParameterChange() {
+    if (pcParameter->currentWidget() == wechat_->tsWxMarco && pcTask->currentWidget() == tsProperty &&
+        content_->pgcContent->currentWidget() != content_->tsContent_wx)
+        content_->pgcContent->setCurrentWidget(content_->tsContent_wx);
+}
+
+void TfrmVeltoTask::pgcContentChange() {
+    if (content_->pgcContent->currentWidget() == content_->tsContent_wx && pcParameter->currentWidget() != wechat_->tsWxMarco)
+        pcParameter->setCurrentWidget(wechat_->tsWxMarco);
 }

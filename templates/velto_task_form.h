@@ -33,7 +33,7 @@
 #include "templates/model/data_source.h"
 #include "templates/model/depart.h"
 #include "templates/model/ds_macro.h"
-#include "templates/wechat/wx_macro_text.h"
+#include "templates/wechat/wx_macro_page.h"
 #include "ui/base_window.h"
 #include "ui/data_grid.h"
 #include "ui/edit_controls.h"
@@ -64,8 +64,6 @@ public:
     // The fields of the selected node's record that the operator changed since it was shown;
     // a save writes every other field as it was loaded.
     templates::FieldEdits Edits;
-    TClientDataSet cdsWxMacro;
-    std::unique_ptr<TDataSource> dsWxMacro;
 
     // ---- the skinned frame: its caption strip above the client area ----
     static constexpr int kFrameCaptionHeight = 24;
@@ -102,7 +100,6 @@ public:
     QWidget* tsProperty = nullptr;
     QWidget* tsLimmit = nullptr;
     QWidget* tsTaskProperty = nullptr;
-    QWidget* tsWx = nullptr;
 
     // tsProperty header
     ui::TFlatEdit* edtTaskName = nullptr;
@@ -141,12 +138,6 @@ public:
     QListWidget* lbCustomerLevel = nullptr;
     QListWidget* lbUCustomerLevel = nullptr;
 
-    // tsWx
-    ui::TFlatEdit* edtWxtaskid = nullptr;
-    ui::TFlatEdit* edtWxurl = nullptr;
-    ui::TFlatEdit* edtWxtopcolor = nullptr;
-    QPushButton* btnWxtopcolor = nullptr;
-
     // ---- right, lower: parameters and the WeChat template ----
     QTabWidget* pcParameter = nullptr;
     QWidget* tsParameter = nullptr;
@@ -158,11 +149,6 @@ public:
     QWidget* tsTaskParameter = nullptr;
     ui::DataGrid* gridDSTaskParameter = nullptr;
     QWidget* pnlParameterParent = nullptr;
-    QWidget* tsWxMarco = nullptr;
-    QPushButton* btnGetWXMarco = nullptr;
-    ui::TRichEdit* edtWxMarco = nullptr;
-    QPushButton* btnMarcoColor = nullptr;
-    ui::DataGrid* gridWxMacro = nullptr;
 
     // ---- not visual ----
     std::unique_ptr<db::Query> qryParam;
@@ -204,30 +190,16 @@ public:
     void cbMediaType_wxClick() { UpdateSendModel(); }
 
     // ---- WeChat macro list, markers and checks ----
-    void InitWxMacroList();
-    int AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
-                         bool readOnly);
-    void LoadWxMacros();
     // Writes the list in place of the selected sub-template's rows, inside the save's
     // transaction; the save has run the checks before anything is written.
     bool SaveWxMacros();
-    void btnGetWXMarcoClick();
-    void tbsbmntmInsertWXMacroClick();
-    void InsertWxMacroItemClick(QAction* item);
-    void redtTaskContentWXChange();
-    void MarkWxTag(templates::ContentColours& colours, const QString& text, const QString& marker);
-    void btnWxtopcolorClick();
-    void btnMarcoColorClick();
-    void gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell);
-    bool CheckWxTask();
     void pcParameterChange();
     void pgcContentChange();
-    // The macro texts of the WeChat macro list, in list order.
-    templates::MacroList WxMacroTexts() const;
 
     // ---- the pages, each with its controls and handlers ----
     templates::ChannelListPage& Channels() { return *channels_; }
     templates::ContentPage& Content() { return *content_; }
+    templates::WxMacroPage& WeChat() { return *wechat_; }
 
     // ---- actions ----
     void actHelpExecute();
@@ -301,10 +273,8 @@ private:
     QWidget* BuildPropertyPage();
     QWidget* BuildLimitPage();
     QWidget* BuildTaskPropertyPage();
-    QWidget* BuildWxPage();
     QWidget* BuildParameterPage();
     QWidget* BuildTaskParameterPage();
-    QWidget* BuildWxMacroPage();
     void AttachQuoteGuards();
     // Which record field each editing control feeds.
     void WatchFieldEdits();
@@ -314,13 +284,10 @@ private:
     // Fills one customer-level list from a statement; false when it failed (logged and shown).
     bool LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText);
     void ShowToolbarItem(QAction* item, bool shown);
-    // Content editors, macro tree and WeChat list: their handlers and helpers.
-    void AttachContentHandlers();
+    // The handlers of the page controls that keep pages in view together.
+    void AttachPageHandlers();
     // The record of the selected template-tree node when it is a sub-template or category.
     TVeltoTask* SelectedVeltoTask() const;
-    bool RefuseWxTask(const std::string& reason, QWidget* place, QWidget* focus);
-    // The statements that replace the sub-template's WeChat macro rows by the list.
-    templates::SaveStatements WxMacroStatements(int32_t smsid);
     // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
     // editor of a panel for a row, fills the check list of a multi-choice row, and whether
     // the editor shown was filled for that row of the panel's grid.
@@ -332,6 +299,7 @@ private:
 
     std::unique_ptr<templates::ChannelListPage> channels_;
     std::unique_ptr<templates::ContentPage> content_;
+    std::unique_ptr<templates::WxMacroPage> wechat_;
     std::vector<std::unique_ptr<TDepart>> departs_;
     // The database's message of the save's failing step; empty when none failed that way.
     std::string saveError_;

@@ -31,8 +31,6 @@ void TfrmVeltoTask::BuildControls() {
                                            "stop: 1 #1f4f86); color: white; font-weight: bold;"));
     root->addWidget(skinForm);
     root->addWidget(BuildToolbar());
-    channels_ = std::make_unique<templates::ChannelListPage>(Host, Edits, Turner, nullptr);
-    content_ = std::make_unique<templates::ContentPage>(Host, Edits, Turner, this, imgTask);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -49,6 +47,10 @@ void TfrmVeltoTask::BuildControls() {
     Splitter_CV1->LeftContrl = plLeft;
     body->addWidget(Splitter_CV1);
 
+    channels_ = std::make_unique<templates::ChannelListPage>(Host, Edits, Turner, nullptr);
+    content_ = std::make_unique<templates::ContentPage>(Host, Edits, Turner, this, imgTask);
+    wechat_ = std::make_unique<templates::WxMacroPage>(Host, Edits, Turner, this, *content_, tvVeltoTask);
+
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 2, 2, 2);
     pcTask = Named(new QTabWidget, "pcTask");
@@ -56,20 +58,18 @@ void TfrmVeltoTask::BuildControls() {
     tsProperty = BuildPropertyPage();
     tsLimmit = BuildLimitPage();
     tsTaskProperty = BuildTaskPropertyPage();
-    tsWx = BuildWxPage();
     pcTask->addTab(tsProperty, QStringLiteral("模板属性"));
     pcTask->addTab(tsLimmit, QStringLiteral("发送通道及限定时间"));
     pcTask->addTab(tsTaskProperty, QStringLiteral("直销模板属性"));
-    pcTask->addTab(tsWx, QStringLiteral("微信"));
+    pcTask->addTab(wechat_->tsWx, QStringLiteral("微信"));
     right->addWidget(pcTask);
 
     pcParameter = Named(new QTabWidget, "pcParameter");
     tsParameter = BuildParameterPage();
     tsTaskParameter = BuildTaskParameterPage();
-    tsWxMarco = BuildWxMacroPage();
     pcParameter->addTab(tsParameter, QStringLiteral("控制参数"));
     pcParameter->addTab(tsTaskParameter, QStringLiteral("控制参数"));
-    pcParameter->addTab(tsWxMarco, QStringLiteral("微信模板"));
+    pcParameter->addTab(wechat_->tsWxMarco, QStringLiteral("微信模板"));
     right->addWidget(pcParameter, 1);
     body->addLayout(right, 1);
     root->addLayout(body, 1);
@@ -253,31 +253,6 @@ QWidget* TfrmVeltoTask::BuildTaskPropertyPage() {
     return page;
 }
 
-QWidget* TfrmVeltoTask::BuildWxPage() {
-    QWidget* page = Page("tsWx");
-    auto* form = new QGridLayout(page);
-    edtWxtaskid = Edit("edtWxtaskid");
-    edtWxtaskid->setMaxLength(100);
-    edtWxurl = Edit("edtWxurl");
-    edtWxurl->setMaxLength(300);
-    edtWxtopcolor = Edit("edtWxtopcolor", 120);
-    edtWxtopcolor->setMaxLength(20);
-    btnWxtopcolor = Named(new QPushButton(QStringLiteral("设置")), "btnWxtopcolor");
-    form->addWidget(Label("模板ID"), 0, 0);
-    form->addWidget(edtWxtaskid, 0, 1, 1, 2);
-    form->addWidget(Label("消息点击超级链接"), 1, 0);
-    form->addWidget(edtWxurl, 1, 1, 1, 2);
-    form->addWidget(Label("消息边框颜色"), 2, 0);
-    auto* colour = new QHBoxLayout;
-    colour->addWidget(edtWxtopcolor);
-    colour->addWidget(btnWxtopcolor);
-    colour->addStretch(1);
-    form->addLayout(colour, 2, 1, 1, 2);
-    form->setColumnStretch(2, 1);
-    form->setRowStretch(3, 1);
-    return page;
-}
-
 QWidget* TfrmVeltoTask::BuildParameterPage() {
     QWidget* page = Page("tsParameter");
     auto* row = new QHBoxLayout(page);
@@ -315,33 +290,5 @@ QWidget* TfrmVeltoTask::BuildTaskParameterPage() {
     pnlParameterParent = Named(new QWidget, "pnlParameterParent");
     pnlParameterParent->setFixedHeight(60);
     column->addWidget(pnlParameterParent);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildWxMacroPage() {
-    QWidget* page = Page("tsWxMarco");
-    auto* row = new QHBoxLayout(page);
-    auto* contentColumn = new QVBoxLayout;
-    auto* contentHead = new QHBoxLayout;
-    contentHead->addWidget(Label("微信模板内容"));
-    contentHead->addStretch(1);
-    btnGetWXMarco = Named(new QPushButton(QStringLiteral("提取宏")), "btnGetWXMarco");
-    contentHead->addWidget(btnGetWXMarco);
-    contentColumn->addLayout(contentHead);
-    edtWxMarco = Named(new ui::TRichEdit, "edtWxMarco");
-    edtWxMarco->setAcceptRichText(false);
-    edtWxMarco->setFont(ContentFont(font()));
-    contentColumn->addWidget(edtWxMarco, 1);
-    row->addLayout(contentColumn, 1);
-    auto* macroColumn = new QVBoxLayout;
-    auto* macroHead = new QHBoxLayout;
-    macroHead->addWidget(Label("微信宏(颜色默认为#173177，选中宏后可修改)"));
-    macroHead->addStretch(1);
-    btnMarcoColor = Named(new QPushButton(QStringLiteral("颜色")), "btnMarcoColor");
-    macroHead->addWidget(btnMarcoColor);
-    macroColumn->addLayout(macroHead);
-    gridWxMacro = Named(new ui::DataGrid, "gridWxMacro");
-    macroColumn->addWidget(gridWxMacro, 1);
-    row->addLayout(macroColumn, 1);
     return page;
 }

@@ -176,7 +176,7 @@ TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     window->edtSendLimitDate->setText("");
     window->cbCheckwait->setChecked(true);
     window->cmbSendModel->setCurrentIndex(1);
-    window->edtWxurl->setText("  http://example.invalid/x  ");
+    window->WeChat().edtWxurl->setText("  http://example.invalid/x  ");
     QListWidget* pipes = window->Channels().lbSendPipe;
     ASSERT_EQ(pipes->count(), 3);
     for (int row : {0, 1, 2}) pipes->item(row)->setCheckState(row ? Qt::Checked : Qt::Unchecked);
@@ -298,8 +298,8 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
         window->cbCheckwait->setChecked(true);
         // Two rows of the WeChat list and two parameters that only a unique index refuses.
         for (int row : {0, 1}) {
-            window->cdsWxMacro.MoveTo(row);
-            window->cdsWxMacro.SetFieldValue("C_WX_MACRONAME", "名");
+            window->WeChat().cdsWxMacro.MoveTo(row);
+            window->WeChat().cdsWxMacro.SetFieldValue("C_WX_MACRONAME", "名");
         }
         window->CurParamEditor->SetValue("same");
         window->gridParam->View()->selectRow(1);
@@ -321,7 +321,7 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
         EXPECT_TRUE(HandlersAttached(window->cdsParam));
         EXPECT_EQ(MacroItems()["<OWNFMT>"]->c_content, "O<VC_NAME>");
         EXPECT_EQ(window->gridParam->FieldValue(0, "C_VALUE"), "same");
-        EXPECT_EQ(window->cdsWxMacro.RecordCount(), 2);
+        EXPECT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 2);
 
         // Mended, the same edits are saved as a whole.
         boxes.Clear();
@@ -350,9 +350,9 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
 TEST_P(TemplateSaveTest, ARefusedWeChatCheckWritesNothing) {
     Platform().Execute("update TWX_SMSTASKDS_MACRO set C_COLOR = '#FF0000' where L_ORDER = 1");
     SelectWithEdits();
-    window->edtWxMarco->setPlainText("{{a.DATA}} {{b.DATA}} {{c.DATA}}");
-    window->btnGetWXMarco->click();
-    ASSERT_EQ(window->cdsWxMacro.RecordCount(), 3);
+    window->WeChat().edtWxMarco->setPlainText("{{a.DATA}} {{b.DATA}} {{c.DATA}}");
+    window->WeChat().btnGetWXMarco->click();
+    ASSERT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 3);
     boxes.Clear();
     EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
     EXPECT_EQ(BoxTexts(), Texts{"保存直销子模板微信属性失败，[微信生成模板内容]存在已提取未使用的微信宏：{{c.DATA}}"});
@@ -361,7 +361,7 @@ TEST_P(TemplateSaveTest, ARefusedWeChatCheckWritesNothing) {
     EXPECT_EQ(Column("select count(*) from TWX_SMSTASKDS_MACRO where L_SMSID = 11"), "2");
     EXPECT_EQ(Column("select C_COLOR from TWX_SMSTASKDS_MACRO where L_SMSID = 11 and L_ORDER = 1"), "#FF0000");
     EXPECT_EQ(Column("select c_wxcontent from tsms_taskds where l_smsid = 11"), "{{a.DATA}} {{b.DATA}}");
-    EXPECT_EQ(window->cdsWxMacro.RecordCount(), 3);
+    EXPECT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 3);
 
     // The operator leaves the edit; the next save of that sub-template passes its checks.
     Select("other apply");
@@ -395,7 +395,7 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
             db::Rows rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"});
             for (const std::string& macro : {std::string("{{a.DATA}}"), std::string("{{b.DATA}}"), third})
                 rows.Add({"", macro, "#173177"});
-            w.cdsWxMacro.SetData(std::move(rows));
+            w.WeChat().cdsWxMacro.SetData(std::move(rows));
         };
     };
     // The page, and the page control that should show it, as the window's pages hold them.
@@ -405,17 +405,17 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
     const Case cases[] = {
         {"WeChat macro of 201 bytes", wxList("{{" + chinese(96) + ".DATA}}"), "微信宏", 200,
          [](TfrmVeltoTask& w) {
-             return w.pcParameter->currentWidget() == w.tsWxMarco && w.cdsWxMacro.RecNo() == 2;
+             return w.pcParameter->currentWidget() == w.WeChat().tsWxMarco && w.WeChat().cdsWxMacro.RecNo() == 2;
          },
          nullptr},
         {"WeChat macro of 200 bytes", wxList("{{" + chinese(95) + "x.DATA}}"), nullptr, 0, {}, nullptr},
-        {"template ID of 102 bytes", [&](TfrmVeltoTask& w) { w.edtWxtaskid->setText(q(chinese(51))); }, "模板ID", 100,
-         onPage([](TfrmVeltoTask& w) { return w.tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtaskid"},
-        {"link of 302 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(151))); }, "消息点击超级链接",
-         300, onPage([](TfrmVeltoTask& w) { return w.tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxurl"},
-        {"link of 300 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(150))); }, nullptr, 0, {}, nullptr},
-        {"border colour of 22 bytes", [&](TfrmVeltoTask& w) { w.edtWxtopcolor->setText(q(chinese(11))); },
-         "消息边框颜色", 20, onPage([](TfrmVeltoTask& w) { return w.tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtopcolor"},
+        {"template ID of 102 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxtaskid->setText(q(chinese(51))); }, "模板ID", 100,
+         onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtaskid"},
+        {"link of 302 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxurl->setText(q(chinese(151))); }, "消息点击超级链接",
+         300, onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxurl"},
+        {"link of 300 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxurl->setText(q(chinese(150))); }, nullptr, 0, {}, nullptr},
+        {"border colour of 22 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxtopcolor->setText(q(chinese(11))); },
+         "消息边框颜色", 20, onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtopcolor"},
         {"SMS content of 4001 bytes", [&](TfrmVeltoTask& w) { w.Content().redtTaskContent->setPlainText(q(chinese(2000) + "x")); },
          "短信模板内容", 4000,
          [](TfrmVeltoTask& w) {
@@ -436,8 +436,8 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
                     w.Content().redtTaskContent->toPlainText() == q(chinese(2000) + "y");
          },
          "redtTaskContent"},
-        {"WeChat template of 4002 bytes", [&](TfrmVeltoTask& w) { w.edtWxMarco->setPlainText(q(chinese(2001))); },
-         "微信模板内容", 4000, onPage([](TfrmVeltoTask& w) { return w.tsWxMarco; }, [](TfrmVeltoTask& w) { return w.pcParameter; }), "edtWxMarco"},
+        {"WeChat template of 4002 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxMarco->setPlainText(q(chinese(2001))); },
+         "微信模板内容", 4000, onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWxMarco; }, [](TfrmVeltoTask& w) { return w.pcParameter; }), "edtWxMarco"},
         {"generated content of 4002 bytes",
          [&](TfrmVeltoTask& w) { w.Content().redtTaskContentWX->setPlainText(q(chinese(2001))); }, "微信生成模板内容", 4000,
          onPage([](TfrmVeltoTask& w) { return w.Content().tsContent_wx; }, [](TfrmVeltoTask& w) { return w.Content().pgcContent; }), "redtTaskContentWX"},
@@ -485,7 +485,7 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
         if (c.focus)
             EXPECT_EQ(focused->objectName().toStdString(), c.focus);
         else
-            EXPECT_EQ(focused, window->gridWxMacro->View());
+            EXPECT_EQ(focused, window->WeChat().gridWxMacro->View());
         EXPECT_EQ(StoredRows(), before);
     }
     // What fits is stored whole on every engine.

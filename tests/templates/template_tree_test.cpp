@@ -135,10 +135,10 @@ protected:
         EXPECT_EQ(tab(window->pcTask, window->tsProperty), o.property);
         EXPECT_EQ(tab(window->pcTask, window->tsLimmit), o.limit);
         EXPECT_EQ(tab(window->pcTask, window->tsTaskProperty), o.taskProperty);
-        EXPECT_EQ(tab(window->pcTask, window->tsWx), o.wx);
+        EXPECT_EQ(tab(window->pcTask, window->WeChat().tsWx), o.wx);
         EXPECT_EQ(tab(window->pcParameter, window->tsParameter), o.parameter);
         EXPECT_EQ(tab(window->pcParameter, window->tsTaskParameter), o.taskParameter);
-        EXPECT_EQ(tab(window->pcParameter, window->tsWxMarco), o.wxMacro);
+        EXPECT_EQ(tab(window->pcParameter, window->WeChat().tsWxMarco), o.wxMacro);
         EXPECT_EQ(tab(window->Content().pgcContent, window->Content().tsContent_wx), o.contentWx);
         EXPECT_EQ(!window->cbMediaType_wx->isHidden(), o.mediaWx);
         EXPECT_EQ(window->tbitemIsuse->isVisible(), o.isuse);
@@ -279,10 +279,10 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
         EXPECT_EQ(window->edtFunctionNo->text(), "F1");
         EXPECT_EQ(window->Content().redtTaskContent->toPlainText(), "短信<A>");
         EXPECT_EQ(window->Content().redtTaskContentWX->toPlainText(), "微信");
-        EXPECT_EQ(window->edtWxMarco->toPlainText(), "{{first.DATA}}");
-        EXPECT_EQ(window->edtWxtaskid->text(), "WX1");
-        EXPECT_EQ(window->edtWxurl->text(), "http://x");
-        EXPECT_EQ(window->edtWxtopcolor->text(), "#173177");
+        EXPECT_EQ(window->WeChat().edtWxMarco->toPlainText(), "{{first.DATA}}");
+        EXPECT_EQ(window->WeChat().edtWxtaskid->text(), "WX1");
+        EXPECT_EQ(window->WeChat().edtWxurl->text(), "http://x");
+        EXPECT_EQ(window->WeChat().edtWxtopcolor->text(), "#173177");
         EXPECT_EQ(window->cmbSendModel->currentIndex(), 1);
         EXPECT_TRUE(window->cbCheckwait->isChecked());
     }
@@ -309,10 +309,10 @@ TEST_P(NodeDetailTest, ACategoryEmptiesTheSubTemplateControls) {
     for (QLineEdit* edit : {static_cast<QLineEdit*>(window->edtTaskName), static_cast<QLineEdit*>(window->edtTaskId),
                             static_cast<QLineEdit*>(window->edtSendLimitDate),
                             static_cast<QLineEdit*>(window->edtSendLimitTimeME),
-                            static_cast<QLineEdit*>(window->edtWxtaskid)})
+                            static_cast<QLineEdit*>(window->WeChat().edtWxtaskid)})
         EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
     EXPECT_TRUE(window->Content().redtTaskContent->toPlainText().isEmpty());
-    EXPECT_TRUE(window->edtWxMarco->toPlainText().isEmpty());
+    EXPECT_TRUE(window->WeChat().edtWxMarco->toPlainText().isEmpty());
     EXPECT_FALSE(window->cbUseLimitDate->isChecked());
     EXPECT_FALSE(window->cbMediaType_dx->isChecked());
     EXPECT_FALSE(window->cbMediaType_wx->isChecked());

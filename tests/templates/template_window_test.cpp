@@ -70,9 +70,9 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
     QStringList pages;
     for (int i = 0; i < window->pcTask->count(); ++i) pages << window->pcTask->tabText(i);
     EXPECT_EQ(pages.join(','), "模板属性,发送通道及限定时间,直销模板属性,微信");
-    EXPECT_EQ(window->edtWxtaskid->maxLength(), 100);
-    EXPECT_EQ(window->edtWxurl->maxLength(), 300);
-    EXPECT_EQ(window->edtWxtopcolor->maxLength(), 20);
+    EXPECT_EQ(window->WeChat().edtWxtaskid->maxLength(), 100);
+    EXPECT_EQ(window->WeChat().edtWxurl->maxLength(), 300);
+    EXPECT_EQ(window->WeChat().edtWxtopcolor->maxLength(), 20);
     EXPECT_EQ(window->cbCanOrderFrom->count(), 4);
 
     // State after construction: no node selected, all pages present, property page in front.
@@ -162,20 +162,20 @@ TEST_P(TemplateWindowShellTest, FailingChoiceListsAreReportedAndTheWindowStillOp
 TEST_P(TemplateWindowShellTest, FreeTextInputsRefuseQuotesTypedOrPasted) {
     Open();
     window->show();
-    for (ui::TFlatEdit* edit : {window->edtDSTaskName, window->edtWxtaskid, window->edtWxurl, window->edtWxtopcolor}) {
+    for (ui::TFlatEdit* edit : {window->edtDSTaskName, window->WeChat().edtWxtaskid, window->WeChat().edtWxurl, window->WeChat().edtWxtopcolor}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         testsupport::TypeKeys(edit, "a'b");
         EXPECT_EQ(edit->text(), "ab");
         edit->setText("it's");
         EXPECT_EQ(edit->text(), "its");
     }
-    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->edtWxMarco}) {
+    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->WeChat().edtWxMarco}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         testsupport::TypeKeys(edit, "x'y");
         EXPECT_EQ(edit->toPlainText(), "xy");
     }
-    window->edtWxMarco->setPlainText("{{a'.DATA}}");
-    EXPECT_EQ(window->edtWxMarco->toPlainText(), "{{a.DATA}}");
+    window->WeChat().edtWxMarco->setPlainText("{{a'.DATA}}");
+    EXPECT_EQ(window->WeChat().edtWxMarco->toPlainText(), "{{a.DATA}}");
 }
 
 TEST_P(TemplateWindowShellTest, TheHelpActionCallsTheHelpLibraryWithItsTopic) {
@@ -225,7 +225,7 @@ TEST_P(TemplateWindowShellTest, SavesAPictureOfTheWindow) {
 TEST_P(TemplateWindowShellTest, ContentEditorsShowMacrosInASongFaceWithMatchingLatinLetters) {
     const std::string logBefore = LogFileText();
     Open();
-    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->edtWxMarco}) {
+    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->WeChat().edtWxMarco}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         const QStringList families = edit->font().families();
         ASSERT_FALSE(families.isEmpty());

@@ -71,7 +71,7 @@ TEST_P(UneditedSaveTest, SubTemplateValuesNobodyEditedAreWrittenBackAsStored) {
         EXPECT_EQ(Column(read), c.stored.AsString());
         EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), "尊敬的<VC_NAME>!");
         // Shown as stored: nothing the window put into a control counts as an edit.
-        if (column == "c_wxtaskid") EXPECT_EQ(window->edtWxtaskid->text().toStdString(), "ab'c");
+        if (column == "c_wxtaskid") EXPECT_EQ(window->WeChat().edtWxtaskid->text().toStdString(), "ab'c");
         Platform().Execute("update tsms_taskds set c_content = '尊敬的<VC_NAME>', " + column + " = :v where l_smsid = 11",
                            {{"v", before}});
     }
@@ -283,10 +283,10 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
         const char* stored;
     };
     const Case cases[] = {
-        {"template ID", window->edtWxtaskid->text(), "ab'c"},
-        {"link", window->edtWxurl->text(), "u'rl"},
+        {"template ID", window->WeChat().edtWxtaskid->text(), "ab'c"},
+        {"link", window->WeChat().edtWxurl->text(), "u'rl"},
         {"SMS content", window->Content().redtTaskContent->toPlainText(), "it's <VC_NAME>"},
-        {"WeChat template", window->edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
+        {"WeChat template", window->WeChat().edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
         {"parameter", QString::fromStdString(window->CurParamEditor->GetValue()), "O'Neil"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), c.stored) << c.name;
@@ -299,9 +299,9 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "O'Neil");
 
     // Pasted at the end: the edit's text loses its quotes and is written as the operator left it.
-    window->edtWxurl->end(false);
-    window->edtWxurl->insert("/x'");
-    EXPECT_EQ(window->edtWxurl->text().toStdString(), "url/x");
+    window->WeChat().edtWxurl->end(false);
+    window->WeChat().edtWxurl->insert("/x'");
+    EXPECT_EQ(window->WeChat().edtWxurl->text().toStdString(), "url/x");
     EXPECT_TRUE(Save());
     EXPECT_EQ(Column("select c_wxurl from tsms_taskds where l_smsid = 11"), "url/x");
     EXPECT_EQ(Column("select c_wxtaskid from tsms_taskds where l_smsid = 11"), "ab'c");
