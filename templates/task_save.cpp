@@ -53,15 +53,11 @@ int32_t IntegerOf(const ui::TFlatEdit* edit) {
 
 bool Is(const std::string& column, const char* name) { return db::EqualsIgnoreCase(column, name); }
 
-constexpr char kMasterParamSql[] =
-    "update tsms_task_datafmt set c_format = :c_format where l_serial = :l_serial and l_smsid = :l_smsid";
 constexpr char kSubTemplateSql[] =
     "update tsms_taskds set c_content = :c_content, l_limmitdate = :l_limmitdate, l_limmittimes = :l_limmittimes, "
     "l_limmittimee = :l_limmittimee, c_mediatype = :c_mediatype, c_checkwait = :c_checkwait, c_wxtaskid = "
     ":c_wxtaskid, c_wxtopcolor = :c_wxtopcolor, c_wxurl = :c_wxurl, c_wxcontent = :c_wxcontent, c_wxsmscontent = "
     ":c_wxsmscontent, c_sendmodel = :c_sendmodel, c_pipe = :c_pipe where l_smsid = :l_smsid";
-constexpr char kSubParamSql[] =
-    "update tsms_taskparamds set c_value = :c_value where l_serial = :l_serial and l_taskid = :l_taskid";
 
 }  // namespace
 
@@ -88,8 +84,8 @@ bool TfrmVeltoTask::SaveTask(QTreeWidgetItem* node) {
 bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
     TSmsTask edited = master;
     FillMasterTask(edited);
-    cdsDSTaskParameterBeforeScroll();
-    const SaveStatements formats = MasterParamStatements();
+    params_->cdsDSTaskParameterBeforeScroll();
+    const SaveStatements formats = params_->MasterParamStatements();
     if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
         return false;
 
@@ -139,11 +135,6 @@ TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
                 if (Is(column, "c_ucustomerlevel")) return {"允许订制的客户级别(潜在客户)", onPage(lbUCustomerLevel)};
                 return {column, {}};
             }};
-}
-
-SaveStatements TfrmVeltoTask::MasterParamStatements() {
-    return ParamStatements({cdsDSTaskParameter, tsTaskParameter, kMasterParamSql, "tsms_task_datafmt", "c_format",
-                            "l_smsid", "c_describe", "保存直销模板参数出错: "});
 }
 
 // The package refuses a master row that is gone in words of its own; the save says it as
@@ -212,11 +203,11 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
 
     TVeltoTask edited = task;
     FillSubTask(edited);
-    cdsParamBeforeScroll();
+    params_->cdsParamBeforeScroll();
     const SaveStatements formatMacros = content_->FormatMacroStatements();
     const SaveStatements rowAndParams = [&] {
         SaveStatements statements{SubTaskStatement(edited)};
-        for (SaveStatement& param : SubParamStatements()) statements.push_back(std::move(param));
+        for (SaveStatement& param : params_->SubParamStatements()) statements.push_back(std::move(param));
         return statements;
     }();
     if (RefuseTooLong(formatMacros, kSubTemplateRefused) ||
@@ -297,36 +288,6 @@ SaveStatement TfrmVeltoTask::SubTaskStatement(const TVeltoTask& task) {
             true};
 }
 
-SaveStatements TfrmVeltoTask::SubParamStatements() {
-    return ParamStatements({cdsParam, tsParameter, kSubParamSql, "TSMS_TASKPARAMDS", "c_value", "l_taskid",
-                            "C_PARAMNAME", "保存直销子模板参数出错: "});
-}
-
-// One update a parameter row; a failure logs its message, then the statement, and shows
-// the message alone.
-SaveStatements TfrmVeltoTask::ParamStatements(const ParamRows& rows) {
-    SaveStatements statements;
-    for (int row = 0; row < rows.dataSet.RecordCount(); ++row)
-        statements.push_back(
-            {rows.sql,
-             {rows.table,
-              {{rows.valueColumn, rows.dataSet.FieldValue(row, rows.valueColumn).AsString()},
-               {"l_serial", rows.dataSet.FieldValue(row, "l_serial").AsInteger()},
-               {rows.ownerColumn, rows.dataSet.FieldValue(row, rows.ownerColumn).AsInteger()}},
-              [this, rows, row](const std::string&) -> EditedField {
-                  return {rows.dataSet.FieldValue(row, rows.captionColumn).AsString(),
-                          [this, rows, row] { ShowParamRow(rows.dataSet, rows.page, row); }};
-              }},
-             [this, rows](const std::string& error) {
-                 const std::string text = rows.errorHead + error;
-                 servicelog::LogToFile(Log(), text);
-                 servicelog::LogToFile(Log(), rows.sql);
-                 PromptBox(text, ui::Icon::Error);
-             },
-             true});
-    return statements;
-}
-
 // ---- shared by both: the column check and the run ---------------------------------------
 
 bool TfrmVeltoTask::RefuseTooLong(const TableValues& values, const std::string& refusedHead) {
@@ -405,14 +366,6 @@ bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
         }
     }
     return true;
-}
-
-void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
-    Turner.BringToView(page, nullptr);
-    rows.MoveTo(row);
-    const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
-    QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
-    if (focus) focus->setFocus();
 }
 
 bool TfrmVeltoTask::SaveWxMacros() {

@@ -109,7 +109,7 @@ void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     if (TVeltoTask* task = node->VeltoTask()) content_->LoadMacroTree(task);
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
-    LoadTaskParams(*node);
+    params_->LoadTaskParams(*node);
     SetActivePages(*node);
 }
 
@@ -119,8 +119,8 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
         SetTabShown(pcTask, tsLimmit, false);
         SetTabShown(pcTask, tsTaskProperty, true);
         SetTabShown(pcTask, wechat_->tsWx, false);
-        SetTabShown(pcParameter, tsParameter, false);
-        SetTabShown(pcParameter, tsTaskParameter, true);
+        SetTabShown(pcParameter, params_->tsParameter, false);
+        SetTabShown(pcParameter, params_->tsTaskParameter, true);
         SetTabShown(pcParameter, wechat_->tsWxMarco, false);
         ShowToolbarItem(tbitemUnuse, master->c_isuse);
         ShowToolbarItem(tbitemIsuse, !master->c_isuse);
@@ -134,8 +134,8 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
     SetTabShown(pcTask, tsLimmit, true);
     SetTabShown(pcTask, tsTaskProperty, false);
     SetTabShown(pcTask, wechat_->tsWx, subTemplate);
-    SetTabShown(pcParameter, tsParameter, true);
-    SetTabShown(pcParameter, tsTaskParameter, false);
+    SetTabShown(pcParameter, params_->tsParameter, true);
+    SetTabShown(pcParameter, params_->tsTaskParameter, false);
     SetTabShown(pcParameter, wechat_->tsWxMarco, subTemplate);
     SetTabShown(content_->pgcContent, content_->tsContent_wx, subTemplate);
     cbMediaType_wx->setVisible(subTemplate);
@@ -229,18 +229,18 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
     pcParameter->setCurrentWidget(wechat_->tsWxMarco);
     wechat_->edtWxMarco->setPlainText(Q(task->c_wxcontent));
-    pcParameter->setCurrentWidget(tsParameter);
+    pcParameter->setCurrentWidget(params_->tsParameter);
     cmbSendModel->setCurrentIndex(task->c_sendmodel);
 }
 
 void TfrmVeltoTask::SetActivePages(const TaskTreeNode& node) {
     if (node.SmsTask()) {
         pcTask->setCurrentWidget(tsTaskProperty);
-        pcParameter->setCurrentWidget(tsTaskParameter);
+        pcParameter->setCurrentWidget(params_->tsTaskParameter);
     } else {
         pcTask->setCurrentWidget(tsProperty);
         content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
-        pcParameter->setCurrentWidget(tsParameter);
+        pcParameter->setCurrentWidget(params_->tsParameter);
     }
     UpdateSendModel();
 }

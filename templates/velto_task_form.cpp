@@ -35,7 +35,7 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     content_->Loading = true;
     LoadCustLevels();
     LoadTaskTree();
-    InitParamColumns();
+    params_->InitParamColumns();
     channels_->LoadPipes();
     for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->setReadOnly(true);
     ShowToolbarItem(tbitemIsuse, true);
@@ -43,8 +43,7 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     for (ui::TFlatEdit* edit :
          {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
         SuppressContextPopup(edit);
-    CreateParamEditors("0", pnlParamParent, Host);
-    CreateParamEditors("1", pnlParameterParent, Host);
+    params_->CreateEditors();
     LoadDeparts();
     wechat_->dsWxMacro = std::make_unique<TDataSource>(wechat_->cdsWxMacro, *wechat_->gridWxMacro);
     wechat_->InitWxMacroList();
@@ -58,9 +57,6 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
 TfrmVeltoTask::~TfrmVeltoTask() {
     qryShared.reset();
     spShared.reset();
-    delete CurParamEditor;
-    CurParamEditor = nullptr;
-    FreeParamEditors();
     // The records go with the nodes and items that carry them, before the controls.
     tvVeltoTask->clear();
     lbCustomerLevel->clear();

@@ -33,6 +33,7 @@
 #include "templates/model/data_source.h"
 #include "templates/model/depart.h"
 #include "templates/model/ds_macro.h"
+#include "templates/params/param_grids_page.h"
 #include "templates/wechat/wx_macro_page.h"
 #include "ui/base_window.h"
 #include "ui/data_grid.h"
@@ -54,13 +55,11 @@ public:
 
     // ---- members the window's operations share ----
     THostContext* Host = nullptr;
-    bool InAfterScroll = false;
     std::unique_ptr<db::Query> qryShared;
     std::unique_ptr<db::StoredProc> spShared;
     // Turns pages for the window's checks and saves; while it does, and while the window
     // shows a record, the page handlers stay quiet.
     templates::PageTurner Turner;
-    TfrmTaskParamEditBase* CurParamEditor = nullptr;
     // The fields of the selected node's record that the operator changed since it was shown;
     // a save writes every other field as it was loaded.
     templates::FieldEdits Edits;
@@ -140,37 +139,9 @@ public:
 
     // ---- right, lower: parameters and the WeChat template ----
     QTabWidget* pcParameter = nullptr;
-    QWidget* tsParameter = nullptr;
-    ui::DataGrid* gridParam = nullptr;
-    QWidget* pnlParamParent = nullptr;
-    QFrame* spliter = nullptr;
-    QWidget* pnlRight = nullptr;
-    QListWidget* chklstList = nullptr;
-    QWidget* tsTaskParameter = nullptr;
-    ui::DataGrid* gridDSTaskParameter = nullptr;
-    QWidget* pnlParameterParent = nullptr;
 
     // ---- not visual ----
     std::unique_ptr<db::Query> qryParam;
-
-    // ---- parameter grids: rows, their grid bindings and handlers ----
-    TClientDataSet cdsParam;
-    TClientDataSet cdsDSTaskParameter;
-    std::unique_ptr<TDataSource> ds;
-    std::unique_ptr<TDataSource> dsDSTaskParameter;
-    // The cdsParam row chklstList was filled for; -1 for none.
-    int chklstListRecord = -1;
-    // Whether the operator changed the ticks of chklstList since it was filled.
-    templates::FieldEdits CheckListEdits;
-    void InitParamColumns();
-    void LoadTaskParams(const TaskTreeNode& node);
-    void ShowParamPanel(const std::string& type);
-    void cdsParamAfterScroll();
-    void cdsParamBeforeScroll();
-    void cdsDSTaskParameterAfterScroll();
-    void cdsDSTaskParameterBeforeScroll();
-    void chklstListClickCheck();
-    void gridParamDrawColumnCell(QStyleOptionViewItem& cell);
 
     // The record of an item of cmbDepart (null past the last one).
     const TDepart* Depart(int index) const;
@@ -200,6 +171,7 @@ public:
     templates::ChannelListPage& Channels() { return *channels_; }
     templates::ContentPage& Content() { return *content_; }
     templates::WxMacroPage& WeChat() { return *wechat_; }
+    templates::ParamGridsPage& Params() { return *params_; }
 
     // ---- actions ----
     void actHelpExecute();
@@ -233,21 +205,7 @@ private:
     void FillMasterTask(TSmsTask& master) const;
     void FillSubTask(TVeltoTask& task) const;
     templates::TableValues MasterTaskValues(const TSmsTask& master);
-    templates::SaveStatements MasterParamStatements();
     templates::SaveStatement SubTaskStatement(const TVeltoTask& task);
-    templates::SaveStatements SubParamStatements();
-    // A parameter grid's rows as its save writes them back.
-    struct ParamRows {
-        TClientDataSet& dataSet;
-        QWidget* page;
-        const char* sql;
-        const char* table;
-        const char* valueColumn;
-        const char* ownerColumn;
-        const char* captionColumn;
-        const char* errorHead;
-    };
-    templates::SaveStatements ParamStatements(const ParamRows& rows);
     templates::EditedField SubTaskField(const std::string& column);
     bool MasterRowStored(int32_t smsid);
     bool CallSaveDsTask(const TSmsTask& master);
@@ -262,7 +220,6 @@ private:
     // that failed on a lost connection brings the host's connection back.
     bool RunInTransaction(const std::function<bool()>& statements, const char* errorHead);
     void ReconnectAfterLostSave();
-    void ShowParamRow(TClientDataSet& rows, QWidget* page, int row);
     TServiceLog* Log() const;
     // Runs a statement on qryShared: closed, replaced, executed; the rows it touched.
     int64_t ExecShared(const std::string& sql, const db::Params& params);
@@ -273,8 +230,6 @@ private:
     QWidget* BuildPropertyPage();
     QWidget* BuildLimitPage();
     QWidget* BuildTaskPropertyPage();
-    QWidget* BuildParameterPage();
-    QWidget* BuildTaskParameterPage();
     void AttachQuoteGuards();
     // Which record field each editing control feeds.
     void WatchFieldEdits();
@@ -288,17 +243,10 @@ private:
     void AttachPageHandlers();
     // The record of the selected template-tree node when it is a sub-template or category.
     TVeltoTask* SelectedVeltoTask() const;
-    // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
-    // editor of a panel for a row, fills the check list of a multi-choice row, and whether
-    // the editor shown was filled for that row of the panel's grid.
-    void LoadParamRows(TClientDataSet& rows, const std::string& sql, const std::string& failureText);
-    void ShowCurrentParamEditor(QWidget* panel, int32_t serial, const std::string& type, const std::string& name,
-                                const std::string& value, const std::string& valueList);
-    void FillCheckList(const std::string& value, const std::string& valueList);
-    bool EditorShowsRow(QWidget* panel, int32_t serial) const;
 
     std::unique_ptr<templates::ChannelListPage> channels_;
     std::unique_ptr<templates::ContentPage> content_;
+    std::unique_ptr<templates::ParamGridsPage> params_;
     std::unique_ptr<templates::WxMacroPage> wechat_;
     std::vector<std::unique_ptr<TDepart>> departs_;
     // The database's message of the save's failing step; empty when none failed that way.

@@ -49,6 +49,7 @@ void TfrmVeltoTask::BuildControls() {
 
     channels_ = std::make_unique<templates::ChannelListPage>(Host, Edits, Turner, nullptr);
     content_ = std::make_unique<templates::ContentPage>(Host, Edits, Turner, this, imgTask);
+    params_ = std::make_unique<templates::ParamGridsPage>(Host, Edits, Turner, qryShared);
     wechat_ = std::make_unique<templates::WxMacroPage>(Host, Edits, Turner, this, *content_, tvVeltoTask);
 
     auto* right = new QVBoxLayout;
@@ -65,10 +66,8 @@ void TfrmVeltoTask::BuildControls() {
     right->addWidget(pcTask);
 
     pcParameter = Named(new QTabWidget, "pcParameter");
-    tsParameter = BuildParameterPage();
-    tsTaskParameter = BuildTaskParameterPage();
-    pcParameter->addTab(tsParameter, QStringLiteral("控制参数"));
-    pcParameter->addTab(tsTaskParameter, QStringLiteral("控制参数"));
+    pcParameter->addTab(params_->tsParameter, QStringLiteral("控制参数"));
+    pcParameter->addTab(params_->tsTaskParameter, QStringLiteral("控制参数"));
     pcParameter->addTab(wechat_->tsWxMarco, QStringLiteral("微信模板"));
     right->addWidget(pcParameter, 1);
     body->addLayout(right, 1);
@@ -250,45 +249,5 @@ QWidget* TfrmVeltoTask::BuildTaskPropertyPage() {
     lbUCustomerLevel = CheckList("lbUCustomerLevel");
     levelColumn("允许订制的客户级别(基金客户)", lbCustomerLevel);
     levelColumn("允许订制的客户级别(潜在客户)", lbUCustomerLevel);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildParameterPage() {
-    QWidget* page = Page("tsParameter");
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* gridColumn = new QVBoxLayout;
-    gridColumn->setSpacing(0);
-    gridParam = Named(new ui::DataGrid, "gridParam");
-    gridColumn->addWidget(gridParam, 1);
-    pnlParamParent = Named(new QWidget, "pnlParamParent");
-    pnlParamParent->setFixedHeight(60);
-    gridColumn->addWidget(pnlParamParent);
-    row->addLayout(gridColumn, 1);
-    spliter = Named(new QFrame, "spliter");
-    spliter->setFrameShape(QFrame::VLine);
-    spliter->setFixedWidth(3);
-    row->addWidget(spliter);
-    pnlRight = Named(new QWidget, "pnlRight");
-    pnlRight->setFixedWidth(220);
-    auto* checkColumn = new QVBoxLayout(pnlRight);
-    checkColumn->setContentsMargins(0, 0, 0, 0);
-    chklstList = CheckList("chklstList");
-    checkColumn->addWidget(chklstList);
-    row->addWidget(pnlRight);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildTaskParameterPage() {
-    QWidget* page = Page("tsTaskParameter");
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    gridDSTaskParameter = Named(new ui::DataGrid, "gridDSTaskParameter");
-    column->addWidget(gridDSTaskParameter, 1);
-    pnlParameterParent = Named(new QWidget, "pnlParameterParent");
-    pnlParameterParent->setFixedHeight(60);
-    column->addWidget(pnlParameterParent);
     return page;
 }

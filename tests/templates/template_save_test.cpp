@@ -45,8 +45,8 @@ TEST_P(TemplateSaveTest, MasterPropertiesGoThroughThePackageAndFormatsFollow) {
     window->cbCanOrderFrom->setCurrentIndex(1);
     window->cmbDepart->setCurrentIndex(2);
     // The format being edited is committed by the save itself.
-    window->CurParamEditor->SetValue(" <yy> ");
-    const int current = window->cdsDSTaskParameter.RecNo();
+    window->Params().CurParamEditor->SetValue(" <yy> ");
+    const int current = window->Params().cdsDSTaskParameter.RecNo();
     boxes.Clear();
     EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
 
@@ -69,8 +69,8 @@ TEST_P(TemplateSaveTest, MasterPropertiesGoThroughThePackageAndFormatsFollow) {
     EXPECT_EQ(Column("select l_depart from tsms_task where l_smsid = 1"), "9");
     EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "<yy>");
     EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 2"), "x");
-    EXPECT_EQ(window->cdsDSTaskParameter.RecNo(), current);
-    EXPECT_TRUE(HandlersAttached(window->cdsDSTaskParameter));
+    EXPECT_EQ(window->Params().cdsDSTaskParameter.RecNo(), current);
+    EXPECT_TRUE(HandlersAttached(window->Params().cdsDSTaskParameter));
     // The record has the new name; the tree keeps the old one until the window opens again.
     EXPECT_EQ(Node("master")->SmsTask()->c_describe, "直销新名称 ");
 
@@ -87,7 +87,7 @@ TEST_P(TemplateSaveTest, ARefusedMasterSaveWritesNoFormats) {
     Open();
     Select("master");
     window->edtDSTaskName->clear();
-    window->CurParamEditor->SetValue("<mm>");
+    window->Params().CurParamEditor->SetValue("<mm>");
     boxes.Clear();
     EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
     EXPECT_EQ(BoxTexts(), Texts{"保存直销模板属性出错: 直销模板名称不能为空"});
@@ -102,7 +102,7 @@ TEST_P(TemplateSaveTest, AMasterSaveFailingHalfWayLeavesNothingWritten) {
     Select("master");
     window->edtDSTaskName->setText("never stored");
     window->cbChannelOrder->setChecked(true);
-    window->CurParamEditor->SetValue("<mm>");
+    window->Params().CurParamEditor->SetValue("<mm>");
     // The package's second write fails after its first.
     Platform().Execute("drop table tsmsbusinessflag");
     boxes.Clear();
@@ -133,9 +133,9 @@ TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
         Open();
         Select("master");
         window->edtDSTaskName->setText("stored at last");
-        window->CurParamEditor->SetValue("same");
-        window->gridDSTaskParameter->View()->selectRow(1);
-        window->CurParamEditor->SetValue("same");
+        window->Params().CurParamEditor->SetValue("same");
+        window->Params().gridDSTaskParameter->View()->selectRow(1);
+        window->Params().CurParamEditor->SetValue("same");
         Platform().Execute(c.breaking);
         boxes.Clear();
         EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
@@ -147,8 +147,8 @@ TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
         EXPECT_EQ(Column("select c_describe from tsmsbusinessflag where l_smsid = 1"), "master");
         Platform().Execute(c.mending);
         EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "<yyyy>");
-        EXPECT_EQ(window->cdsDSTaskParameter.RecNo(), 1);
-        EXPECT_TRUE(HandlersAttached(window->cdsDSTaskParameter));
+        EXPECT_EQ(window->Params().cdsDSTaskParameter.RecNo(), 1);
+        EXPECT_TRUE(HandlersAttached(window->Params().cdsDSTaskParameter));
 
         // The edits are still in the window; mended, the same save goes through.
         boxes.Clear();
@@ -164,9 +164,9 @@ TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
 TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     SelectWithEdits();
     // The general parameter first, then the sub-template's own one left in its editor.
-    window->CurParamEditor->SetValue("general new");
-    window->gridParam->View()->selectRow(1);
-    window->CurParamEditor->SetValue("own new");
+    window->Params().CurParamEditor->SetValue("general new");
+    window->Params().gridParam->View()->selectRow(1);
+    window->Params().CurParamEditor->SetValue("own new");
     window->cbUseLimitTime->setChecked(true);
     window->edtSendLimitTimeHS->setText("8");
     window->edtSendLimitTimeMS->setText("30");
@@ -206,8 +206,8 @@ TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 1"), "general new");
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "own new");
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 3"), "x");
-    EXPECT_EQ(window->cdsParam.RecNo(), 1);
-    EXPECT_TRUE(HandlersAttached(window->cdsParam));
+    EXPECT_EQ(window->Params().cdsParam.RecNo(), 1);
+    EXPECT_TRUE(HandlersAttached(window->Params().cdsParam));
     const TVeltoTask* task = Node("apply")->VeltoTask();
     EXPECT_EQ(task->c_pipe, "1,5;3,2;");
     EXPECT_EQ(task->l_limmittimes, 510);
@@ -301,9 +301,9 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
             window->WeChat().cdsWxMacro.MoveTo(row);
             window->WeChat().cdsWxMacro.SetFieldValue("C_WX_MACRONAME", "名");
         }
-        window->CurParamEditor->SetValue("same");
-        window->gridParam->View()->selectRow(1);
-        window->CurParamEditor->SetValue("same");
+        window->Params().CurParamEditor->SetValue("same");
+        window->Params().gridParam->View()->selectRow(1);
+        window->Params().CurParamEditor->SetValue("same");
         const std::string before = StoredRows();
         Platform().Execute(c.breaking);
         EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
@@ -317,15 +317,15 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
         }
         Platform().Execute(c.mending);
         EXPECT_EQ(StoredRows(), before);
-        EXPECT_EQ(window->cdsParam.RecNo(), 1);
-        EXPECT_TRUE(HandlersAttached(window->cdsParam));
+        EXPECT_EQ(window->Params().cdsParam.RecNo(), 1);
+        EXPECT_TRUE(HandlersAttached(window->Params().cdsParam));
         EXPECT_EQ(MacroItems()["<OWNFMT>"]->c_content, "O<VC_NAME>");
-        EXPECT_EQ(window->gridParam->FieldValue(0, "C_VALUE"), "same");
+        EXPECT_EQ(window->Params().gridParam->FieldValue(0, "C_VALUE"), "same");
         EXPECT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 2);
 
         // Mended, the same edits are saved as a whole.
         boxes.Clear();
-        window->CurParamEditor->SetValue("own new");
+        window->Params().CurParamEditor->SetValue("own new");
         EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
         EXPECT_EQ(BoxTexts(), Texts{"保存成功！"});
         EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 2"), "O<VC_NAME>");
@@ -443,14 +443,14 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
          onPage([](TfrmVeltoTask& w) { return w.Content().tsContent_wx; }, [](TfrmVeltoTask& w) { return w.Content().pgcContent; }), "redtTaskContentWX"},
         {"parameter of 501 bytes",
          [&](TfrmVeltoTask& w) {
-             w.gridParam->View()->selectRow(1);
-             w.CurParamEditor->SetValue(chinese(250) + "z");
-             w.gridParam->View()->selectRow(0);
+             w.Params().gridParam->View()->selectRow(1);
+             w.Params().CurParamEditor->SetValue(chinese(250) + "z");
+             w.Params().gridParam->View()->selectRow(0);
          },
          "p2", 500,
-         [](TfrmVeltoTask& w) { return w.pcParameter->currentWidget() == w.tsParameter && w.cdsParam.RecNo() == 1; },
+         [](TfrmVeltoTask& w) { return w.pcParameter->currentWidget() == w.Params().tsParameter && w.Params().cdsParam.RecNo() == 1; },
          "edtParamValue"},
-        {"parameter of 500 bytes", [&](TfrmVeltoTask& w) { w.CurParamEditor->SetValue(chinese(250)); }, nullptr, 0, {},
+        {"parameter of 500 bytes", [&](TfrmVeltoTask& w) { w.Params().CurParamEditor->SetValue(chinese(250)); }, nullptr, 0, {},
          nullptr},
     };
     for (const Case& c : cases) {
@@ -463,7 +463,7 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
         window->cbCheckwait->setChecked(true);
         c.edit(*window);
         window->pcTask->setCurrentWidget(window->tsLimmit);
-        window->pcParameter->setCurrentWidget(window->tsParameter);
+        window->pcParameter->setCurrentWidget(window->Params().tsParameter);
         window->cbMediaType_dx->setFocus();
         boxes.Clear();
         const std::string before = StoredRows();
@@ -505,20 +505,21 @@ TEST_P(TemplateSaveTest, MasterValuesTooLongAreRefusedBeforeThePackageRuns) {
         const char* field;
         int bytes;
         std::function<void(TfrmVeltoTask&)> edit;
-        QWidget* TfrmVeltoTask::*page;
-        QTabWidget* TfrmVeltoTask::*control;
+        std::function<QWidget*(TfrmVeltoTask&)> page;
+        std::function<QTabWidget*(TfrmVeltoTask&)> control;
         const char* focus;
     };
     const Case cases[] = {
         {"模板名称", 100, [&](TfrmVeltoTask& w) { w.edtDSTaskName->setText(QString::fromStdString(chinese(51))); },
-         &TfrmVeltoTask::tsTaskProperty, &TfrmVeltoTask::pcTask, "edtDSTaskName"},
+         [](TfrmVeltoTask& w) { return w.tsTaskProperty; }, [](TfrmVeltoTask& w) { return w.pcTask; }, "edtDSTaskName"},
         {"date format", 500,
          [&](TfrmVeltoTask& w) {
              w.edtDSTaskName->setText("renamed");
-             w.CurParamEditor->SetValue(chinese(251));
-             w.gridDSTaskParameter->View()->selectRow(1);
+             w.Params().CurParamEditor->SetValue(chinese(251));
+             w.Params().gridDSTaskParameter->View()->selectRow(1);
          },
-         &TfrmVeltoTask::tsTaskParameter, &TfrmVeltoTask::pcParameter, "edtParamValue"},
+         [](TfrmVeltoTask& w) { return w.Params().tsTaskParameter; }, [](TfrmVeltoTask& w) { return w.pcParameter; },
+         "edtParamValue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -533,7 +534,7 @@ TEST_P(TemplateSaveTest, MasterValuesTooLongAreRefusedBeforeThePackageRuns) {
         const std::string text =
             std::string("保存直销模板属性失败，[") + c.field + "]超过" + std::to_string(c.bytes) + "字节！";
         EXPECT_EQ(BoxTexts(), Texts{text});
-        EXPECT_EQ(((*window).*(c.control))->currentWidget(), (*window).*(c.page));
+        EXPECT_EQ(c.control(*window)->currentWidget(), c.page(*window));
         ASSERT_NE(window->focusWidget(), nullptr);
         EXPECT_EQ(window->focusWidget()->objectName().toStdString(), c.focus);
         EXPECT_EQ(StoredRows(), before);

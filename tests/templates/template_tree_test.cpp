@@ -136,8 +136,8 @@ protected:
         EXPECT_EQ(tab(window->pcTask, window->tsLimmit), o.limit);
         EXPECT_EQ(tab(window->pcTask, window->tsTaskProperty), o.taskProperty);
         EXPECT_EQ(tab(window->pcTask, window->WeChat().tsWx), o.wx);
-        EXPECT_EQ(tab(window->pcParameter, window->tsParameter), o.parameter);
-        EXPECT_EQ(tab(window->pcParameter, window->tsTaskParameter), o.taskParameter);
+        EXPECT_EQ(tab(window->pcParameter, window->Params().tsParameter), o.parameter);
+        EXPECT_EQ(tab(window->pcParameter, window->Params().tsTaskParameter), o.taskParameter);
         EXPECT_EQ(tab(window->pcParameter, window->WeChat().tsWxMarco), o.wxMacro);
         EXPECT_EQ(tab(window->Content().pgcContent, window->Content().tsContent_wx), o.contentWx);
         EXPECT_EQ(!window->cbMediaType_wx->isHidden(), o.mediaWx);
@@ -149,7 +149,7 @@ protected:
         EXPECT_EQ(window->tbItemDel->isVisible(), o.del);
         EXPECT_EQ(window->pcTask->currentWidget(), window.get()->*o.front);
         const bool master = o.taskProperty;
-        EXPECT_EQ(window->pcParameter->currentWidget(), master ? window->tsTaskParameter : window->tsParameter);
+        EXPECT_EQ(window->pcParameter->currentWidget(), master ? window->Params().tsTaskParameter : window->Params().tsParameter);
         if (!master) {
             EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
         }

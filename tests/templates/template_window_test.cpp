@@ -66,7 +66,7 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
     EXPECT_EQ(window->Splitter_CV1->LeftContrl, window->plLeft);
     EXPECT_EQ(window->Content().Splitter_CV2->LeftContrl, window->Content().pnlTaskLft);
     EXPECT_EQ(window->plLeft->width(), 225);
-    EXPECT_EQ(window->pnlParamParent->height(), 60);
+    EXPECT_EQ(window->Params().pnlParamParent->height(), 60);
     QStringList pages;
     for (int i = 0; i < window->pcTask->count(); ++i) pages << window->pcTask->tabText(i);
     EXPECT_EQ(pages.join(','), "模板属性,发送通道及限定时间,直销模板属性,微信");
@@ -77,7 +77,7 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
 
     // State after construction: no node selected, all pages present, property page in front.
     EXPECT_TRUE(window->Content().Loading);
-    EXPECT_EQ(window->CurParamEditor, nullptr);
+    EXPECT_EQ(window->Params().CurParamEditor, nullptr);
     EXPECT_EQ(window->tvVeltoTask->currentItem(), nullptr);
     for (int i = 0; i < window->pcTask->count(); ++i) EXPECT_TRUE(window->pcTask->isTabVisible(i));
     EXPECT_EQ(window->pcTask->currentWidget(), window->tsProperty);

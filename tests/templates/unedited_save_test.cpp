@@ -173,12 +173,12 @@ TEST_P(UneditedSaveTest, ParameterRowsPassedOverKeepTheirStoredValues) {
                                     {"C_PARAMNAME", c.name}, {"C_VALUE", c.value}, {"C_VALUELIST", c.valueList}});
     Open();
     Select("apply");
-    QTableView* grid = window->gridParam->View();
-    for (int row = 0; row < window->cdsParam.RecordCount(); ++row) grid->selectRow(row);
+    QTableView* grid = window->Params().gridParam->View();
+    for (int row = 0; row < window->Params().cdsParam.RecordCount(); ++row) grid->selectRow(row);
     // The sub-template's own row, edited in its editor.
-    for (int row = 0; row < window->cdsParam.RecordCount(); ++row)
-        if (window->gridParam->FieldValue(row, "C_PARAMNAME") == "p2") grid->selectRow(row);
-    window->CurParamEditor->SetValue("own new");
+    for (int row = 0; row < window->Params().cdsParam.RecordCount(); ++row)
+        if (window->Params().gridParam->FieldValue(row, "C_PARAMNAME") == "p2") grid->selectRow(row);
+    window->Params().CurParamEditor->SetValue("own new");
     grid->selectRow(0);
     EXPECT_TRUE(Save());
     serial = 10;
@@ -276,7 +276,7 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
     Platform().Execute("update TSMS_TASKPARAMDS set C_VALUE = :v where L_SERIAL = 2", {{"v", "O'Neil"}});
     Open();
     Select("apply");
-    window->gridParam->View()->selectRow(1);
+    window->Params().gridParam->View()->selectRow(1);
     struct Case {
         const char* name;
         QString shown;
@@ -287,11 +287,11 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
         {"link", window->WeChat().edtWxurl->text(), "u'rl"},
         {"SMS content", window->Content().redtTaskContent->toPlainText(), "it's <VC_NAME>"},
         {"WeChat template", window->WeChat().edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
-        {"parameter", QString::fromStdString(window->CurParamEditor->GetValue()), "O'Neil"},
+        {"parameter", QString::fromStdString(window->Params().CurParamEditor->GetValue()), "O'Neil"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), c.stored) << c.name;
     window->cbCheckwait->setChecked(true);
-    window->gridParam->View()->selectRow(0);
+    window->Params().gridParam->View()->selectRow(0);
     EXPECT_TRUE(Save());
     EXPECT_EQ(Column("select c_wxtaskid from tsms_taskds where l_smsid = 11"), "ab'c");
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), "it's <VC_NAME>");

@@ -48,7 +48,7 @@ protected:
         window->WeChat().cdsWxMacro.SetData(std::move(rows));
         // Pages other than those a failure brings to view.
         window->pcTask->setCurrentWidget(window->tsLimmit);
-        window->pcParameter->setCurrentWidget(window->tsParameter);
+        window->pcParameter->setCurrentWidget(window->Params().tsParameter);
         window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_dx);
         window->cbMediaType_wx->setFocus();
         boxes.Clear();

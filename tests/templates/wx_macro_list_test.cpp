@@ -279,7 +279,7 @@ TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
     OpenOn();
     window->show();
     QApplication::processEvents();
-    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->Params().tsParameter);
     EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
     QTabBar* lower = window->pcParameter->tabBar();
     QTabBar* content = window->Content().pgcContent->tabBar();
@@ -289,7 +289,7 @@ TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
     EXPECT_EQ(window->pcParameter->currentWidget(), window->WeChat().tsWxMarco);
     EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
     click(content, window->Content().pgcContent->indexOf(window->Content().tsContent_dx));
-    click(lower, window->pcParameter->indexOf(window->tsParameter));
+    click(lower, window->pcParameter->indexOf(window->Params().tsParameter));
     EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
 
     // The keyboard: the arrow keys on the tab bars, Ctrl+Tab in the page control.
@@ -300,15 +300,15 @@ TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
     testsupport::PressKey(content, Qt::Key_Left);
     lower->setFocus();
     testsupport::PressKey(lower, Qt::Key_Left);
-    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->Params().tsParameter);
     EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
-    window->gridParam->View()->setFocus();
-    testsupport::PressKey(window->gridParam->View(), Qt::Key_Tab, Qt::ControlModifier);
+    window->Params().gridParam->View()->setFocus();
+    testsupport::PressKey(window->Params().gridParam->View(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(window->pcParameter->currentWidget(), window->WeChat().tsWxMarco);
     EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
 
     // With another upper page in front, the lower page alone changes.
-    window->pcParameter->setCurrentWidget(window->tsParameter);
+    window->pcParameter->setCurrentWidget(window->Params().tsParameter);
     window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_dx);
     window->pcTask->setCurrentWidget(window->WeChat().tsWx);
     click(lower, window->pcParameter->indexOf(window->WeChat().tsWxMarco));
@@ -316,7 +316,7 @@ TEST_P(WxMacroListTest, ChosenPagesKeepTheWeChatPagesTogether) {
 
     // Selecting a node turns pages without the handlers: the pages of the node come to the front.
     Select("other");
-    EXPECT_EQ(window->pcParameter->currentWidget(), window->tsParameter);
+    EXPECT_EQ(window->pcParameter->currentWidget(), window->Params().tsParameter);
     EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
 }
 
