@@ -11,10 +11,8 @@
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
-#include "templates/content/macro_tree_node.h"
 #include "templates/controls/record_list_item.h"
 #include "templates/model/cust_level.h"
-#include "templates/params/task_param_edit_base.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 
@@ -101,21 +99,21 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
 // The customer levels, the department and the name are kept as loaded unless the operator
 // changed them: a level or department the lists no longer offer stays.
 void TfrmVeltoTask::FillMasterTask(TSmsTask& master) const {
-    if (Edits.Edited("c_describe")) master.c_describe = edtDSTaskName->text().toStdString();
+    Edits.Take("c_describe", master.c_describe, [this] { return edtDSTaskName->text().toStdString(); });
     master.c_canorder = cbFundCustOrder->isChecked();
     master.c_ucanorder = cbUnregisterOrder->isChecked();
     master.c_connecterOrder = cbConnectorOrder->isChecked();
     master.c_channelOrder = cbChannelOrder->isChecked();
     master.c_meidaOrder = cbMediaOrder->isChecked();
     master.c_providerOrder = cbProviderOrder->isChecked();
-    if (Edits.Edited("c_customerlevel")) master.c_customerlevel = TickedLevels(lbCustomerLevel);
-    if (Edits.Edited("c_ucustomerlevel")) master.c_ucustomerlevel = TickedLevels(lbUCustomerLevel);
+    Edits.Take("c_customerlevel", master.c_customerlevel, [this] { return TickedLevels(lbCustomerLevel); });
+    Edits.Take("c_ucustomerlevel", master.c_ucustomerlevel, [this] { return TickedLevels(lbUCustomerLevel); });
     const int from = cbCanOrderFrom->currentIndex();
     master.c_canorderfrom = std::to_string(from < 0 ? 3 : from);
-    if (Edits.Edited("l_depart")) {
+    Edits.Take("l_depart", master.l_depart, [this] {
         const TDepart* depart = cmbDepart->currentIndex() > 0 ? Depart(cmbDepart->currentIndex()) : nullptr;
-        master.l_depart = depart ? depart->L_SERIAL : 0;
-    }
+        return depart ? depart->L_SERIAL : 0;
+    });
 }
 
 // What the package stores of the master's properties, under the columns of tsms_task.
@@ -226,25 +224,27 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
 // Each field the operator changed is taken from its controls; every other one keeps the
 // value loaded for it.
 void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
-    const auto edited = [this](const char* field) { return Edits.Edited(field); };
     const bool sms = cbMediaType_dx->isChecked();
     const bool weChat = cbMediaType_wx->isChecked();
-    if (edited("l_limmitdate")) task.l_limmitdate = cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0;
+    Edits.Take("l_limmitdate", task.l_limmitdate,
+               [this] { return cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0; });
     const bool limitTime = cbUseLimitTime->isChecked();
-    if (edited("l_limmittimes"))
-        task.l_limmittimes = limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
-    if (edited("l_limmittimee"))
-        task.l_limmittimee = limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
+    Edits.Take("l_limmittimes", task.l_limmittimes, [&] {
+        return limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
+    });
+    Edits.Take("l_limmittimee", task.l_limmittimee, [&] {
+        return limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
+    });
     content_->FillSubTask(task);
     channels_->FillSubTask(task);
-    if (edited("c_checkwait")) task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
-    if (edited("c_mediatype")) task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
+    Edits.Take("c_checkwait", task.c_checkwait, [this] { return std::string(cbCheckwait->isChecked() ? "1" : "0"); });
+    Edits.Take("c_mediatype", task.c_mediatype, [&] { return std::string(sms ? "0," : "") + (weChat ? "1," : ""); });
     wechat_->FillSubTask(task);
     // A stored strategy the list does not offer stays until the operator chooses one.
-    if (edited("c_sendmodel")) {
+    Edits.Take("c_sendmodel", task.c_sendmodel, [&] {
         const int chosen = cmbSendModel->currentIndex();
-        task.c_sendmodel = sms && weChat ? (chosen >= 0 ? chosen : task.c_sendmodel) : 0;
-    }
+        return sms && weChat ? (chosen >= 0 ? chosen : task.c_sendmodel) : 0;
+    });
 }
 
 EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {

@@ -1,12 +1,9 @@
 // The template tree and what the property pages show for the selected node.
-#include <QSignalBlocker>
-
-#include "templates/controls/scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
-#include "templates/channels/pipe.h"
 #include "templates/controls/record_list_item.h"
+#include "templates/controls/scoped_flag.h"
 #include "templates/model/cust_level.h"
 #include "templates/model/sub_template_sql.h"
 #include "ui/message_box.h"

@@ -3,14 +3,13 @@
 #include <QShowEvent>
 
 #include "module_help.h"
-#include "templates/controls/scoped_flag.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "templates/controls/record_list_item.h"
+#include "templates/controls/scoped_flag.h"
 #include "templates/controls/send_limit_keys.h"
 #include "templates/model/cust_level.h"
-#include "templates/params/param_editors.h"
 #include "ui/application_window.h"
 #include "ui/message_box.h"
 #include "ui/sql_wait_cursor.h"

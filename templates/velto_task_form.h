@@ -1,6 +1,9 @@
 // The template management window: the template tree on the left, the property pages of
-// the selected node on the upper right and its parameters below them. Controls are
-// public members under their own names, as the window's operations and tests use them.
+// the selected node on the upper right and its parameters below them. The window holds
+// the tree, the toolbar and its actions, the header of "模板属性", the send limits, the
+// master template's properties and the save; the other parts are pages of their own
+// (channels, content, params, wechat), each reached through its class. Controls are public
+// members under their own names, as the window's operations and tests use them.
 #pragma once
 
 #include <QAction>
@@ -9,8 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,27 +26,18 @@
 #include "save_statement.h"
 #include "shared/splitter_cv.h"
 #include "templates/channels/channel_list_page.h"
-#include "templates/content/content_colouring.h"
 #include "templates/content/content_page.h"
-#include "templates/controls/field_edits.h"
 #include "templates/controls/image_list.h"
-#include "templates/model/client_data_set.h"
-#include "templates/model/data_source.h"
 #include "templates/model/depart.h"
-#include "templates/model/ds_macro.h"
 #include "templates/params/param_grids_page.h"
 #include "templates/wechat/wx_macro_page.h"
 #include "ui/base_window.h"
-#include "ui/data_grid.h"
 #include "ui/edit_controls.h"
 #include "velto/host_context.h"
 
-class QStyleOptionViewItem;
-class MacroTreeNode;
 class TaskTreeNode;
 class TSmsTask;
 class TVeltoTask;
-class TfrmTaskParamEditBase;
 
 class TfrmVeltoTask : public ui::BaseWindow {
     Q_OBJECT
@@ -137,7 +129,7 @@ public:
     QListWidget* lbCustomerLevel = nullptr;
     QListWidget* lbUCustomerLevel = nullptr;
 
-    // ---- right, lower: parameters and the WeChat template ----
+    // ---- right, lower: the pages of the parameters and the WeChat template ----
     QTabWidget* pcParameter = nullptr;
 
     // ---- not visual ----
@@ -160,10 +152,10 @@ public:
     void cbMediaType_dxClick() { UpdateSendModel(); }
     void cbMediaType_wxClick() { UpdateSendModel(); }
 
-    // ---- WeChat macro list, markers and checks ----
-    // Writes the list in place of the selected sub-template's rows, inside the save's
-    // transaction; the save has run the checks before anything is written.
+    // Writes the WeChat macro list in place of the selected sub-template's rows, inside the
+    // save's transaction; the save has run the checks before anything is written.
     bool SaveWxMacros();
+    // The WeChat template and the generated content come to view together.
     void pcParameterChange();
     void pgcContentChange();
 
