@@ -62,6 +62,9 @@ TfrmVeltoTask::~TfrmVeltoTask() {
     lbUCustomerLevel->clear();
     cmbDepart->clear();
     departs_.clear();
+    // The pages go before the controls, whose window handlers use them.
+    for (QObject* control : std::initializer_list<QObject*>{tvVeltoTask, pcParameter, content_->pgcContent})
+        control->disconnect(this);
 }
 
 void TfrmVeltoTask::showEvent(QShowEvent* event) {
@@ -187,8 +190,8 @@ void TfrmVeltoTask::AttachQuoteGuards() {
         });
         if (!edit->OnKeyPress) edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
     }
-    connect(wechat_->edtWxMarco, &QTextEdit::textChanged, this, [this] {
-        if (!Edits.IsShowing()) TStringMgr::StripQuotes(wechat_->edtWxMarco);
+    connect(wechat_->edtWxMarco, &QTextEdit::textChanged, this, [this, edit = wechat_->edtWxMarco] {
+        if (!Edits.IsShowing()) TStringMgr::StripQuotes(edit);
     });
     wechat_->edtWxMarco->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
 }
