@@ -251,7 +251,8 @@ EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {
     const auto at = [this](QWidget* focus) {
         return [this, focus] { Turner.BringToView(focus, focus); };
     };
-    if (Is(column, "c_content")) return {"短信模板内容", [this] { content_->ShowMacroNodeText(content_->tvmacro->topLevelItem(0)); }};
+    if (Is(column, "c_content"))
+        return {"短信模板内容", [this] { content_->ShowMacroNodeText(content_->tvmacro->topLevelItem(0)); }};
     if (Is(column, "c_wxsmscontent"))
         return {"微信生成模板内容", at(content_->redtTaskContentWX)};
     if (Is(column, "c_wxcontent")) return {"微信模板内容", at(wechat_->edtWxMarco)};

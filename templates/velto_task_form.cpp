@@ -183,8 +183,9 @@ void TfrmVeltoTask::AttachLimitKeyFilters() {
 // pasting; a value the window shows keeps them. The content editors' change handlers strip
 // quotes themselves.
 void TfrmVeltoTask::AttachQuoteGuards() {
-    for (ui::TFlatEdit* edit : {edtTaskName, edtDSTaskName, wechat_->edtWxtaskid, wechat_->edtWxurl, wechat_->edtWxtopcolor, edtSendLimitDate,
-                                edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
+    for (ui::TFlatEdit* edit :
+         {edtTaskName, edtDSTaskName, wechat_->edtWxtaskid, wechat_->edtWxurl, wechat_->edtWxtopcolor, edtSendLimitDate,
+          edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit] {
             if (!Edits.IsShowing()) TStringMgr::StripQuotes(edit);
         });
@@ -238,6 +239,7 @@ void TfrmVeltoTask::pcParameterChange() {
 }
 
 void TfrmVeltoTask::pgcContentChange() {
-    if (content_->pgcContent->currentWidget() == content_->tsContent_wx && pcParameter->currentWidget() != wechat_->tsWxMarco)
+    if (content_->pgcContent->currentWidget() == content_->tsContent_wx &&
+        pcParameter->currentWidget() != wechat_->tsWxMarco)
         pcParameter->setCurrentWidget(wechat_->tsWxMarco);
 }

@@ -196,7 +196,8 @@ void ChannelListPage::ShowPipes(const std::string& stored) {
     for (int i = 0; i < lbSendPipe->count(); ++i) {
         const TPipe* pipe = RecordListItem<TPipe>::Of(lbSendPipe->item(i));
         if (!pipe) continue;
-        const bool ticked = pipe->l_interface == 0 ? stored.empty() : pipes.find(";" + PipeItem(*pipe)) != std::string::npos;
+        const bool ticked =
+            pipe->l_interface == 0 ? stored.empty() : pipes.find(";" + PipeItem(*pipe)) != std::string::npos;
         lbSendPipe->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
 }

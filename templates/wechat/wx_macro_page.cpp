@@ -315,7 +315,8 @@ void WxMacroPage::gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell) {
 void WxMacroPage::AttachWxHandlers() {
     QObject::connect(content_.redtTaskContentWX, &QTextEdit::textChanged, this, [this] { redtTaskContentWXChange(); });
     QObject::connect(btnGetWXMarco, &QPushButton::clicked, this, [this] { btnGetWXMarcoClick(); });
-    QObject::connect(content_.tbsbmntmInsertWXMacro, &QMenu::aboutToShow, this, [this] { tbsbmntmInsertWXMacroClick(); });
+    QObject::connect(content_.tbsbmntmInsertWXMacro, &QMenu::aboutToShow, this,
+                     [this] { tbsbmntmInsertWXMacroClick(); });
     QObject::connect(btnWxtopcolor, &QPushButton::clicked, this, [this] { btnWxtopcolorClick(); });
     QObject::connect(btnMarcoColor, &QPushButton::clicked, this, [this] { btnMarcoColorClick(); });
 }
@@ -331,7 +332,8 @@ bool WxMacroPage::RefuseWxTask(const std::string& reason, QWidget* place, QWidge
 
 bool WxMacroPage::CheckWxTask() {
     const std::string content = Trimmed(edtWxMarco->toPlainText());
-    const std::string generated = Trimmed(content_.redtTaskContentWX->toPlainText());
+    ui::TRichEdit* generatedEdit = content_.redtTaskContentWX;
+    const std::string generated = Trimmed(generatedEdit->toPlainText());
     const std::string templateId = Trimmed(edtWxtaskid->text());
     const std::string border = Trimmed(edtWxtopcolor->text());
     const MacroList listed = WxMacroTexts();
@@ -343,7 +345,7 @@ bool WxMacroPage::CheckWxTask() {
     std::string found;
 
     if (content.empty()) return RefuseWxTask("[微信模板内容]不能为空！", edtWxMarco, edtWxMarco);
-    if (generated.empty()) return RefuseWxTask("[微信生成模板内容]不能为空！", content_.redtTaskContentWX, content_.redtTaskContentWX);
+    if (generated.empty()) return RefuseWxTask("[微信生成模板内容]不能为空！", generatedEdit, generatedEdit);
     if (templateId.empty()) return RefuseWxTask("[模板ID]不能为空！", edtWxtaskid, edtWxtaskid);
     if (templateId.starts_with("TM"))
         return RefuseWxTask("[模板ID]需替换为微信公众平台-我的模板中的模板ID！", edtWxtaskid, edtWxtaskid);
@@ -358,17 +360,17 @@ bool WxMacroPage::CheckWxTask() {
     if (placeholders.size() != listed.size() || !found.empty())
         return RefuseWxTask("[微信宏列表]与[微信模板内容]不匹配，请重新提取！", tsWxMarco, nullptr);
     if (!wellFormed)
-        return RefuseWxTask("[微信生成模板内容]格式检查不通过，原因为：" + reason, content_.redtTaskContentWX, content_.redtTaskContentWX);
-    if (used.empty()) return RefuseWxTask("[微信生成模板内容]未使用任何微信宏！", content_.redtTaskContentWX, content_.redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]格式检查不通过，原因为：" + reason, generatedEdit, generatedEdit);
+    if (used.empty()) return RefuseWxTask("[微信生成模板内容]未使用任何微信宏！", generatedEdit, generatedEdit);
     CompareMacroLists(used, used, "1", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在重复使用的微信宏：" + found, content_.redtTaskContentWX, content_.redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在重复使用的微信宏：" + found, generatedEdit, generatedEdit);
     CompareMacroLists(listed, used, "2", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在已提取未使用的微信宏：" + found, content_.redtTaskContentWX, content_.redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在已提取未使用的微信宏：" + found, generatedEdit, generatedEdit);
     CompareMacroLists(used, listed, "2", found);
     if (!found.empty())
-        return RefuseWxTask("[微信生成模板内容]存在无效的微信宏：" + found, content_.redtTaskContentWX, content_.redtTaskContentWX);
+        return RefuseWxTask("[微信生成模板内容]存在无效的微信宏：" + found, generatedEdit, generatedEdit);
     return true;
 }
 
