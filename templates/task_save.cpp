@@ -11,10 +11,8 @@
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
-#include "templates/content/macro_tree_node.h"
 #include "templates/controls/record_list_item.h"
 #include "templates/model/cust_level.h"
-#include "templates/params/task_param_edit_base.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"
 
@@ -53,18 +51,11 @@ int32_t IntegerOf(const ui::TFlatEdit* edit) {
 
 bool Is(const std::string& column, const char* name) { return db::EqualsIgnoreCase(column, name); }
 
-constexpr char kMasterParamSql[] =
-    "update tsms_task_datafmt set c_format = :c_format where l_serial = :l_serial and l_smsid = :l_smsid";
-constexpr char kFormatMacroSql[] =
-    "update tsms_taskmacrods set c_content = :c_content where c_type = '2' and c_macro = :c_macro and l_serial = "
-    ":l_serial and l_taskid = :l_taskid";
 constexpr char kSubTemplateSql[] =
     "update tsms_taskds set c_content = :c_content, l_limmitdate = :l_limmitdate, l_limmittimes = :l_limmittimes, "
     "l_limmittimee = :l_limmittimee, c_mediatype = :c_mediatype, c_checkwait = :c_checkwait, c_wxtaskid = "
     ":c_wxtaskid, c_wxtopcolor = :c_wxtopcolor, c_wxurl = :c_wxurl, c_wxcontent = :c_wxcontent, c_wxsmscontent = "
     ":c_wxsmscontent, c_sendmodel = :c_sendmodel, c_pipe = :c_pipe where l_smsid = :l_smsid";
-constexpr char kSubParamSql[] =
-    "update tsms_taskparamds set c_value = :c_value where l_serial = :l_serial and l_taskid = :l_taskid";
 
 }  // namespace
 
@@ -91,8 +82,8 @@ bool TfrmVeltoTask::SaveTask(QTreeWidgetItem* node) {
 bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
     TSmsTask edited = master;
     FillMasterTask(edited);
-    cdsDSTaskParameterBeforeScroll();
-    const SaveStatements formats = MasterParamStatements();
+    params_->cdsDSTaskParameterBeforeScroll();
+    const SaveStatements formats = params_->MasterParamStatements();
     if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
         return false;
 
@@ -108,21 +99,21 @@ bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
 // The customer levels, the department and the name are kept as loaded unless the operator
 // changed them: a level or department the lists no longer offer stays.
 void TfrmVeltoTask::FillMasterTask(TSmsTask& master) const {
-    if (Edits.Edited("c_describe")) master.c_describe = edtDSTaskName->text().toStdString();
+    Edits.Take("c_describe", master.c_describe, [this] { return edtDSTaskName->text().toStdString(); });
     master.c_canorder = cbFundCustOrder->isChecked();
     master.c_ucanorder = cbUnregisterOrder->isChecked();
     master.c_connecterOrder = cbConnectorOrder->isChecked();
     master.c_channelOrder = cbChannelOrder->isChecked();
     master.c_meidaOrder = cbMediaOrder->isChecked();
     master.c_providerOrder = cbProviderOrder->isChecked();
-    if (Edits.Edited("c_customerlevel")) master.c_customerlevel = TickedLevels(lbCustomerLevel);
-    if (Edits.Edited("c_ucustomerlevel")) master.c_ucustomerlevel = TickedLevels(lbUCustomerLevel);
+    Edits.Take("c_customerlevel", master.c_customerlevel, [this] { return TickedLevels(lbCustomerLevel); });
+    Edits.Take("c_ucustomerlevel", master.c_ucustomerlevel, [this] { return TickedLevels(lbUCustomerLevel); });
     const int from = cbCanOrderFrom->currentIndex();
     master.c_canorderfrom = std::to_string(from < 0 ? 3 : from);
-    if (Edits.Edited("l_depart")) {
+    Edits.Take("l_depart", master.l_depart, [this] {
         const TDepart* depart = cmbDepart->currentIndex() > 0 ? Depart(cmbDepart->currentIndex()) : nullptr;
-        master.l_depart = depart ? depart->L_SERIAL : 0;
-    }
+        return depart ? depart->L_SERIAL : 0;
+    });
 }
 
 // What the package stores of the master's properties, under the columns of tsms_task.
@@ -135,18 +126,13 @@ TableValues TfrmVeltoTask::MasterTaskValues(const TSmsTask& master) {
              {"l_depart", master.l_depart}},
             [this](const std::string& column) -> EditedField {
                 const auto onPage = [this](QWidget* focus) {
-                    return [this, focus] { BringToView({{pcTask, tsTaskProperty}}, focus); };
+                    return [this, focus] { Turner.BringToView(focus, focus); };
                 };
                 if (Is(column, "c_describe")) return {"模板名称", onPage(edtDSTaskName)};
                 if (Is(column, "c_customerlevel")) return {"允许订制的客户级别(基金客户)", onPage(lbCustomerLevel)};
                 if (Is(column, "c_ucustomerlevel")) return {"允许订制的客户级别(潜在客户)", onPage(lbUCustomerLevel)};
                 return {column, {}};
             }};
-}
-
-SaveStatements TfrmVeltoTask::MasterParamStatements() {
-    return ParamStatements({cdsDSTaskParameter, tsTaskParameter, kMasterParamSql, "tsms_task_datafmt", "c_format",
-                            "l_smsid", "c_describe", "保存直销模板参数出错: "});
 }
 
 // The package refuses a master row that is gone in words of its own; the save says it as
@@ -208,22 +194,22 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
         const std::string text = "保存直销子模板属性失败，[消息类型]必须选择！";
         servicelog::LogToFile(Log(), text);
         PromptBox(text, ui::Icon::Warning);
-        BringToView({{pcTask, tsProperty}}, nullptr);
+        Turner.BringToView(tsProperty, nullptr);
         return false;
     }
-    if (cbMediaType_wx->isChecked() && !CheckWxTask()) return false;
+    if (cbMediaType_wx->isChecked() && !wechat_->CheckWxTask()) return false;
 
     TVeltoTask edited = task;
     FillSubTask(edited);
-    cdsParamBeforeScroll();
-    const SaveStatements formatMacros = FormatMacroStatements();
+    params_->cdsParamBeforeScroll();
+    const SaveStatements formatMacros = content_->FormatMacroStatements();
     const SaveStatements rowAndParams = [&] {
         SaveStatements statements{SubTaskStatement(edited)};
-        for (SaveStatement& param : SubParamStatements()) statements.push_back(std::move(param));
+        for (SaveStatement& param : params_->SubParamStatements()) statements.push_back(std::move(param));
         return statements;
     }();
     if (RefuseTooLong(formatMacros, kSubTemplateRefused) ||
-        RefuseTooLong(WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
+        RefuseTooLong(wechat_->WxMacroStatements(edited.l_smsid), kSubTemplateRefused) ||
         RefuseTooLong(rowAndParams, kSubTemplateRefused))
         return false;
 
@@ -238,78 +224,42 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
 // Each field the operator changed is taken from its controls; every other one keeps the
 // value loaded for it.
 void TfrmVeltoTask::FillSubTask(TVeltoTask& task) const {
-    const auto edited = [this](const char* field) { return Edits.Edited(field); };
     const bool sms = cbMediaType_dx->isChecked();
     const bool weChat = cbMediaType_wx->isChecked();
-    if (edited("l_limmitdate")) task.l_limmitdate = cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0;
+    Edits.Take("l_limmitdate", task.l_limmitdate,
+               [this] { return cbUseLimitDate->isChecked() ? IntegerOf(edtSendLimitDate) : 0; });
     const bool limitTime = cbUseLimitTime->isChecked();
-    if (edited("l_limmittimes"))
-        task.l_limmittimes = limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
-    if (edited("l_limmittimee"))
-        task.l_limmittimee = limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
-    // The shown copy of the record takes the operator's content edits, and only those.
-    if (const MacroTreeNode* root = MacroTreeNode::Of(tvmacro->topLevelItem(0)); root && root->VeltoTask())
-        task.c_content = root->VeltoTask()->c_content;
-    if (edited("c_pipe")) task.c_pipe = SelectedPipes(task.c_pipe);
-    if (edited("c_checkwait")) task.c_checkwait = cbCheckwait->isChecked() ? "1" : "0";
-    if (edited("c_mediatype")) task.c_mediatype = std::string(sms ? "0," : "") + (weChat ? "1," : "");
-    if (edited("c_wxtaskid")) task.c_wxtaskid = Trimmed(edtWxtaskid->text());
-    if (edited("c_wxtopcolor")) task.c_wxtopcolor = Trimmed(edtWxtopcolor->text());
-    if (edited("c_wxurl")) task.c_wxurl = Trimmed(edtWxurl->text());
-    if (edited("c_wxcontent")) task.c_wxcontent = Trimmed(edtWxMarco->toPlainText());
-    if (edited("c_wxsmscontent")) task.c_wxsmscontent = Trimmed(redtTaskContentWX->toPlainText());
+    Edits.Take("l_limmittimes", task.l_limmittimes, [&] {
+        return limitTime ? IntegerOf(edtSendLimitTimeHS) * 60 + IntegerOf(edtSendLimitTimeMS) : 0;
+    });
+    Edits.Take("l_limmittimee", task.l_limmittimee, [&] {
+        return limitTime ? IntegerOf(edtSendLimitTimeHE) * 60 + IntegerOf(edtSendLimitTimeME) : 1439;
+    });
+    content_->FillSubTask(task);
+    channels_->FillSubTask(task);
+    Edits.Take("c_checkwait", task.c_checkwait, [this] { return std::string(cbCheckwait->isChecked() ? "1" : "0"); });
+    Edits.Take("c_mediatype", task.c_mediatype, [&] { return std::string(sms ? "0," : "") + (weChat ? "1," : ""); });
+    wechat_->FillSubTask(task);
     // A stored strategy the list does not offer stays until the operator chooses one.
-    if (edited("c_sendmodel")) {
+    Edits.Take("c_sendmodel", task.c_sendmodel, [&] {
         const int chosen = cmbSendModel->currentIndex();
-        task.c_sendmodel = sms && weChat ? (chosen >= 0 ? chosen : task.c_sendmodel) : 0;
-    }
-}
-
-// The SMS editor in view showing the text of a macro tree node.
-void TfrmVeltoTask::ShowMacroNodeText(QTreeWidgetItem* node) {
-    tvmacro->setCurrentItem(node);
-    BringToView({{pcTask, tsProperty}, {pgcContent, tsContent_dx}}, redtTaskContent);
-}
-
-// Format macros in the order of the tree's node list, every level, after its root.
-SaveStatements TfrmVeltoTask::FormatMacroStatements() {
-    SaveStatements statements;
-    for (QTreeWidgetItemIterator it(tvmacro); *it; ++it) {
-        const MacroTreeNode* node = MacroTreeNode::Of(*it);
-        if (*it == tvmacro->topLevelItem(0) || !node || !node->IsFormatMacro()) continue;
-        const TDsMacroItem* item = node->MacroItem();
-        QTreeWidgetItem* shown = *it;
-        statements.push_back(
-            {kFormatMacroSql,
-             {"tsms_taskmacrods",
-              {{"c_content", item->c_content},
-               {"c_macro", item->c_macro},
-               {"l_serial", item->l_serial},
-               {"l_taskid", item->l_taskid}},
-              [this, item, shown](const std::string&) -> EditedField {
-                  return {"格式宏" + item->c_macro, [this, shown] { ShowMacroNodeText(shown); }};
-              }},
-             [this](const std::string& error) {
-                 servicelog::LogToFile(Log(), "保存直销子模板格式化宏出错: " + error);
-                 PromptBox("保存直销子模板格式化宏出错: " + error + "；ssql为：" + kFormatMacroSql, ui::Icon::Error);
-             },
-             true});
-    }
-    return statements;
+        return sms && weChat ? (chosen >= 0 ? chosen : task.c_sendmodel) : 0;
+    });
 }
 
 EditedField TfrmVeltoTask::SubTaskField(const std::string& column) {
-    const auto at = [this](PageList pages, QWidget* focus) {
-        return [this, pages, focus] { BringToView(pages, focus); };
+    const auto at = [this](QWidget* focus) {
+        return [this, focus] { Turner.BringToView(focus, focus); };
     };
-    if (Is(column, "c_content")) return {"短信模板内容", [this] { ShowMacroNodeText(tvmacro->topLevelItem(0)); }};
+    if (Is(column, "c_content"))
+        return {"短信模板内容", [this] { content_->ShowMacroNodeText(content_->tvmacro->topLevelItem(0)); }};
     if (Is(column, "c_wxsmscontent"))
-        return {"微信生成模板内容", at({{pcTask, tsProperty}, {pgcContent, tsContent_wx}}, redtTaskContentWX)};
-    if (Is(column, "c_wxcontent")) return {"微信模板内容", at({{pcParameter, tsWxMarco}}, edtWxMarco)};
-    if (Is(column, "c_wxtaskid")) return {"模板ID", at({{pcTask, tsWx}}, edtWxtaskid)};
-    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at({{pcTask, tsWx}}, edtWxurl)};
-    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at({{pcTask, tsWx}}, edtWxtopcolor)};
-    if (Is(column, "c_pipe")) return {"发送通道", at({{pcTask, tsLimmit}}, lbSendPipe)};
+        return {"微信生成模板内容", at(content_->redtTaskContentWX)};
+    if (Is(column, "c_wxcontent")) return {"微信模板内容", at(wechat_->edtWxMarco)};
+    if (Is(column, "c_wxtaskid")) return {"模板ID", at(wechat_->edtWxtaskid)};
+    if (Is(column, "c_wxurl")) return {"消息点击超级链接", at(wechat_->edtWxurl)};
+    if (Is(column, "c_wxtopcolor")) return {"消息边框颜色", at(wechat_->edtWxtopcolor)};
+    if (Is(column, "c_pipe")) return {"发送通道", at(channels_->lbSendPipe)};
     return {column, {}};
 }
 
@@ -337,36 +287,6 @@ SaveStatement TfrmVeltoTask::SubTaskStatement(const TVeltoTask& task) {
                 PromptBox(text, ui::Icon::Error);
             },
             true};
-}
-
-SaveStatements TfrmVeltoTask::SubParamStatements() {
-    return ParamStatements({cdsParam, tsParameter, kSubParamSql, "TSMS_TASKPARAMDS", "c_value", "l_taskid",
-                            "C_PARAMNAME", "保存直销子模板参数出错: "});
-}
-
-// One update a parameter row; a failure logs its message, then the statement, and shows
-// the message alone.
-SaveStatements TfrmVeltoTask::ParamStatements(const ParamRows& rows) {
-    SaveStatements statements;
-    for (int row = 0; row < rows.dataSet.RecordCount(); ++row)
-        statements.push_back(
-            {rows.sql,
-             {rows.table,
-              {{rows.valueColumn, rows.dataSet.FieldValue(row, rows.valueColumn).AsString()},
-               {"l_serial", rows.dataSet.FieldValue(row, "l_serial").AsInteger()},
-               {rows.ownerColumn, rows.dataSet.FieldValue(row, rows.ownerColumn).AsInteger()}},
-              [this, rows, row](const std::string&) -> EditedField {
-                  return {rows.dataSet.FieldValue(row, rows.captionColumn).AsString(),
-                          [this, rows, row] { ShowParamRow(rows.dataSet, rows.page, row); }};
-              }},
-             [this, rows](const std::string& error) {
-                 const std::string text = rows.errorHead + error;
-                 servicelog::LogToFile(Log(), text);
-                 servicelog::LogToFile(Log(), rows.sql);
-                 PromptBox(text, ui::Icon::Error);
-             },
-             true});
-    return statements;
 }
 
 // ---- shared by both: the column check and the run ---------------------------------------
@@ -449,10 +369,7 @@ bool TfrmVeltoTask::RunStatements(const SaveStatements& statements) {
     return true;
 }
 
-void TfrmVeltoTask::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
-    BringToView({{pcParameter, page}}, nullptr);
-    rows.MoveTo(row);
-    const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
-    QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
-    if (focus) focus->setFocus();
+bool TfrmVeltoTask::SaveWxMacros() {
+    const TVeltoTask* task = SelectedVeltoTask();
+    return !task || RunStatements(wechat_->WxMacroStatements(task->l_smsid));
 }

@@ -1,12 +1,9 @@
 // The template tree and what the property pages show for the selected node.
-#include <QSignalBlocker>
-
-#include "scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
 #include "task_tree_node.h"
-#include "templates/channels/pipe.h"
 #include "templates/controls/record_list_item.h"
+#include "templates/controls/scoped_flag.h"
 #include "templates/model/cust_level.h"
 #include "templates/model/sub_template_sql.h"
 #include "ui/message_box.h"
@@ -102,14 +99,14 @@ void TfrmVeltoTask::LoadTaskTree() {
 void TfrmVeltoTask::tvVeltoTaskChange(QTreeWidgetItem* item) {
     const TaskTreeNode* node = TaskTreeNode::Of(item);
     if (!node) return;
-    const templates::ScopedFlag ownPages(TurningPages);
+    const templates::ScopedFlag ownPages(Turner.TurningFlag());
     // What the pages show now is the record as loaded, no edit.
     Edits.Clear();
     const templates::FieldEdits::Showing showing(Edits);
-    if (TVeltoTask* task = node->VeltoTask()) LoadMacroTree(task);
+    if (TVeltoTask* task = node->VeltoTask()) content_->LoadMacroTree(task);
     SetPagesByNode(*node);
     ShowTaskDetail(*node);
-    LoadTaskParams(*node);
+    params_->LoadTaskParams(*node);
     SetActivePages(*node);
 }
 
@@ -118,10 +115,10 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
         SetTabShown(pcTask, tsProperty, false);
         SetTabShown(pcTask, tsLimmit, false);
         SetTabShown(pcTask, tsTaskProperty, true);
-        SetTabShown(pcTask, tsWx, false);
-        SetTabShown(pcParameter, tsParameter, false);
-        SetTabShown(pcParameter, tsTaskParameter, true);
-        SetTabShown(pcParameter, tsWxMarco, false);
+        SetTabShown(pcTask, wechat_->tsWx, false);
+        SetTabShown(pcParameter, params_->tsParameter, false);
+        SetTabShown(pcParameter, params_->tsTaskParameter, true);
+        SetTabShown(pcParameter, wechat_->tsWxMarco, false);
         ShowToolbarItem(tbitemUnuse, master->c_isuse);
         ShowToolbarItem(tbitemIsuse, !master->c_isuse);
         actCopy->setVisible(false);
@@ -133,11 +130,11 @@ void TfrmVeltoTask::SetPagesByNode(const TaskTreeNode& node) {
     SetTabShown(pcTask, tsProperty, true);
     SetTabShown(pcTask, tsLimmit, true);
     SetTabShown(pcTask, tsTaskProperty, false);
-    SetTabShown(pcTask, tsWx, subTemplate);
-    SetTabShown(pcParameter, tsParameter, true);
-    SetTabShown(pcParameter, tsTaskParameter, false);
-    SetTabShown(pcParameter, tsWxMarco, subTemplate);
-    SetTabShown(pgcContent, tsContent_wx, subTemplate);
+    SetTabShown(pcTask, wechat_->tsWx, subTemplate);
+    SetTabShown(pcParameter, params_->tsParameter, true);
+    SetTabShown(pcParameter, params_->tsTaskParameter, false);
+    SetTabShown(pcParameter, wechat_->tsWxMarco, subTemplate);
+    SetTabShown(content_->pgcContent, content_->tsContent_wx, subTemplate);
     cbMediaType_wx->setVisible(subTemplate);
     if (!subTemplate) {
         lblSendModel->setVisible(false);
@@ -178,26 +175,18 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
 
     const TVeltoTask* task = node.VeltoTask();
     if (task->IsCategory()) {
-        pgcContent->setTabText(pgcContent->indexOf(tsContent_dx), QStringLiteral("短信模板内容"));
-        LastContentText.clear();
-        LastContentTextWX.clear();
+        content_->ClearContent();
         for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->clear();
-        {
-            const QSignalBlocker quiet(redtTaskContent);
-            redtTaskContent->clear();
-        }
         cbUseLimitDate->setChecked(false);
         cbUseLimitTime->setChecked(false);
         for (ui::TFlatEdit* edit :
              {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
             edit->clear();
         cbMediaType_dx->setChecked(false);
-        redtTaskContentWX->clear();
-        for (ui::TFlatEdit* edit : {edtWxtaskid, edtWxurl, edtWxtopcolor}) edit->clear();
-        edtWxMarco->clear();
+        for (ui::TFlatEdit* edit : {wechat_->edtWxtaskid, wechat_->edtWxurl, wechat_->edtWxtopcolor}) edit->clear();
+        wechat_->edtWxMarco->clear();
         cbMediaType_wx->setChecked(false);
-        tvmacro->clear();
-        for (int i = 0; i < lbSendPipe->count(); ++i) lbSendPipe->item(i)->setCheckState(Qt::Unchecked);
+        channels_->ClearTicks();
         return;
     }
 
@@ -210,8 +199,8 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     edtTaskId->setText(QString::number(task->l_smsid));
     {
         // Shown and coloured again, not written back: the record stays as stored.
-        const templates::ScopedFlag loading(Loading);
-        SetContentText(redtTaskContent, task->c_content);
+        const templates::ScopedFlag loading(content_->Loading);
+        content_->SetContentText(content_->redtTaskContent, task->c_content);
     }
 
     cbUseLimitDate->setChecked(task->l_limmitdate > 0);
@@ -222,42 +211,33 @@ void TfrmVeltoTask::ShowTaskDetail(const TaskTreeNode& node) {
     edtSendLimitTimeHE->setText(TwoDigits(task->l_limmittimee / 60));
     edtSendLimitTimeME->setText(TwoDigits(task->l_limmittimee % 60));
 
-    const std::string pipes = ";" + task->c_pipe + ";";
-    for (int i = 0; i < lbSendPipe->count(); ++i) {
-        const TPipe* pipe = RecordListItem<TPipe>::Of(lbSendPipe->item(i));
-        if (!pipe) continue;
-        const bool ticked = pipe->l_interface == 0
-                                ? task->c_pipe.empty()
-                                : Contains(pipes, ";" + std::to_string(pipe->l_interface) + "," +
-                                                      std::to_string(pipe->l_pipeno) + ";");
-        lbSendPipe->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
+    channels_->ShowPipes(task->c_pipe);
 
     cbMediaType_dx->setChecked(Contains(task->c_mediatype, "0,"));
     cbCheckwait->setChecked(velto::TrimBlanksAndControls(task->c_checkwait) == "1");
-    LoadWxMacros();
+    wechat_->LoadWxMacros(task);
     cbMediaType_wx->setChecked(Contains(task->c_mediatype, "1,"));
-    edtWxtaskid->setText(Q(task->c_wxtaskid));
-    edtWxtopcolor->setText(Q(task->c_wxtopcolor));
-    edtWxurl->setText(Q(task->c_wxurl));
+    wechat_->edtWxtaskid->setText(Q(task->c_wxtaskid));
+    wechat_->edtWxtopcolor->setText(Q(task->c_wxtopcolor));
+    wechat_->edtWxurl->setText(Q(task->c_wxurl));
 
-    pgcContent->setCurrentWidget(tsContent_wx);
-    SetContentText(redtTaskContentWX, task->c_wxsmscontent);
-    pgcContent->setCurrentWidget(tsContent_dx);
-    pcParameter->setCurrentWidget(tsWxMarco);
-    edtWxMarco->setPlainText(Q(task->c_wxcontent));
-    pcParameter->setCurrentWidget(tsParameter);
+    content_->pgcContent->setCurrentWidget(content_->tsContent_wx);
+    content_->SetContentText(content_->redtTaskContentWX, task->c_wxsmscontent);
+    content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
+    pcParameter->setCurrentWidget(wechat_->tsWxMarco);
+    wechat_->edtWxMarco->setPlainText(Q(task->c_wxcontent));
+    pcParameter->setCurrentWidget(params_->tsParameter);
     cmbSendModel->setCurrentIndex(task->c_sendmodel);
 }
 
 void TfrmVeltoTask::SetActivePages(const TaskTreeNode& node) {
     if (node.SmsTask()) {
         pcTask->setCurrentWidget(tsTaskProperty);
-        pcParameter->setCurrentWidget(tsTaskParameter);
+        pcParameter->setCurrentWidget(params_->tsTaskParameter);
     } else {
         pcTask->setCurrentWidget(tsProperty);
-        pgcContent->setCurrentWidget(tsContent_dx);
-        pcParameter->setCurrentWidget(tsParameter);
+        content_->pgcContent->setCurrentWidget(content_->tsContent_dx);
+        pcParameter->setCurrentWidget(params_->tsParameter);
     }
     UpdateSendModel();
 }
@@ -273,4 +253,9 @@ void TfrmVeltoTask::UpdateSendModel() {
     cbCheckwait->setText(both  ? QStringLiteral("待发短信/微信需要审核")
                          : sms ? QStringLiteral("待发短信需要审核")
                                : QStringLiteral("待发微信需要审核"));
+}
+
+TVeltoTask* TfrmVeltoTask::SelectedVeltoTask() const {
+    const TaskTreeNode* node = TaskTreeNode::Of(tvVeltoTask->currentItem());
+    return node ? node->VeltoTask() : nullptr;
 }

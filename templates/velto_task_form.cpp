@@ -3,14 +3,13 @@
 #include <QShowEvent>
 
 #include "module_help.h"
-#include "scoped_flag.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
 #include "templates/controls/record_list_item.h"
+#include "templates/controls/scoped_flag.h"
 #include "templates/controls/send_limit_keys.h"
 #include "templates/model/cust_level.h"
-#include "templates/params/param_editors.h"
 #include "ui/application_window.h"
 #include "ui/message_box.h"
 #include "ui/sql_wait_cursor.h"
@@ -25,47 +24,47 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     setObjectName("TfrmVeltoTask");
     setWindowTitle(QStringLiteral("直销任务"));
     SetClientSize(1016, 644 + kFrameCaptionHeight, false);
-    BuildControls();
     Host = host;
+    BuildControls();
     pcTask->setCurrentWidget(tsProperty);
     db::Connection* connection = velto::HostPlatformConnection(Host);
     qryParam = std::make_unique<db::Query>(connection);
     qryShared = std::make_unique<db::Query>(connection);
     spShared = std::make_unique<db::StoredProc>(connection);
-    Loading = true;
+    content_->Loading = true;
     LoadCustLevels();
     LoadTaskTree();
-    InitParamColumns();
-    LoadPipes();
+    params_->InitParamColumns();
+    channels_->LoadPipes();
     for (ui::TFlatEdit* edit : {edtTaskName, edtBusinflag, edtFunctionNo, edtStatus, edtTaskId}) edit->setReadOnly(true);
     ShowToolbarItem(tbitemIsuse, true);
     ShowToolbarItem(tbitemUnuse, false);
     for (ui::TFlatEdit* edit :
          {edtSendLimitDate, edtSendLimitTimeHS, edtSendLimitTimeMS, edtSendLimitTimeHE, edtSendLimitTimeME})
         SuppressContextPopup(edit);
-    CreateParamEditors("0", pnlParamParent, Host);
-    CreateParamEditors("1", pnlParameterParent, Host);
+    params_->CreateEditors();
     LoadDeparts();
-    dsWxMacro = std::make_unique<TDataSource>(cdsWxMacro, *gridWxMacro);
-    InitWxMacroList();
-    AttachContentHandlers();
+    wechat_->dsWxMacro = std::make_unique<TDataSource>(wechat_->cdsWxMacro, *wechat_->gridWxMacro);
+    wechat_->InitWxMacroList();
+    content_->AttachContentHandlers();
+    wechat_->AttachWxHandlers();
+    AttachPageHandlers();
     actCopy->setVisible(true);
     actDel->setVisible(false);
 }
 
 TfrmVeltoTask::~TfrmVeltoTask() {
-    Macros.Clear();
     qryShared.reset();
     spShared.reset();
-    delete CurParamEditor;
-    CurParamEditor = nullptr;
-    FreeParamEditors();
     // The records go with the nodes and items that carry them, before the controls.
     tvVeltoTask->clear();
     lbCustomerLevel->clear();
     lbUCustomerLevel->clear();
     cmbDepart->clear();
     departs_.clear();
+    // The pages go before the controls, whose window handlers use them.
+    for (QObject* control : std::initializer_list<QObject*>{tvVeltoTask, pcParameter, content_->pgcContent})
+        control->disconnect(this);
 }
 
 void TfrmVeltoTask::showEvent(QShowEvent* event) {
@@ -80,13 +79,6 @@ const TDepart* TfrmVeltoTask::Depart(int index) const {
 }
 
 void TfrmVeltoTask::ShowToolbarItem(QAction* item, bool shown) { item->setVisible(shown); }
-
-void TfrmVeltoTask::BringToView(const PageList& pages, QWidget* focus) {
-    const templates::ScopedFlag own(TurningPages);
-    for (const auto& [control, page] : pages)
-        if (control->currentWidget() != page) control->setCurrentWidget(page);
-    if (focus) focus->setFocus();
-}
 
 // ---- choice lists -------------------------------------------------------------------------
 
@@ -191,22 +183,20 @@ void TfrmVeltoTask::AttachLimitKeyFilters() {
 // pasting; a value the window shows keeps them. The content editors' change handlers strip
 // quotes themselves.
 void TfrmVeltoTask::AttachQuoteGuards() {
-    for (ui::TFlatEdit* edit : {edtTaskName, edtDSTaskName, edtWxtaskid, edtWxurl, edtWxtopcolor, edtSendLimitDate,
-                                edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
+    for (ui::TFlatEdit* edit :
+         {edtTaskName, edtDSTaskName, wechat_->edtWxtaskid, wechat_->edtWxurl, wechat_->edtWxtopcolor, edtSendLimitDate,
+          edtSendLimitTimeHS, edtSendLimitTimeHE, edtSendLimitTimeMS, edtSendLimitTimeME}) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit] {
             if (!Edits.IsShowing()) TStringMgr::StripQuotes(edit);
         });
         if (!edit->OnKeyPress) edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
     }
-    connect(edtWxMarco, &QTextEdit::textChanged, this, [this] {
-        if (!Edits.IsShowing()) TStringMgr::StripQuotes(edtWxMarco);
+    connect(wechat_->edtWxMarco, &QTextEdit::textChanged, this, [this, edit = wechat_->edtWxMarco] {
+        if (!Edits.IsShowing()) TStringMgr::StripQuotes(edit);
     });
-    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX, edtWxMarco})
-        edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+    wechat_->edtWxMarco->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
 }
 
-// The SMS content and format macros are not watched here: their editor writes the
-// operator's edits into the shown records itself (never while it only shows them).
 void TfrmVeltoTask::WatchFieldEdits() {
     Edits.Watch(cbUseLimitDate, &QCheckBox::toggled, {"l_limmitdate"});
     Edits.Watch(edtSendLimitDate, &QLineEdit::textChanged, {"l_limmitdate"});
@@ -215,19 +205,41 @@ void TfrmVeltoTask::WatchFieldEdits() {
         Edits.Watch(edit, &QLineEdit::textChanged, {"l_limmittimes"});
     for (ui::TFlatEdit* edit : {edtSendLimitTimeHE, edtSendLimitTimeME})
         Edits.Watch(edit, &QLineEdit::textChanged, {"l_limmittimee"});
-    Edits.Watch(lbSendPipe, &QListWidget::itemChanged, {"c_pipe"});
     Edits.Watch(cbCheckwait, &QCheckBox::toggled, {"c_checkwait"});
     for (QCheckBox* box : {cbMediaType_dx, cbMediaType_wx})
         Edits.Watch(box, &QCheckBox::toggled, {"c_mediatype", "c_sendmodel"});
     Edits.Watch(cmbSendModel, &QComboBox::currentIndexChanged, {"c_sendmodel"});
-    Edits.Watch(edtWxtaskid, &QLineEdit::textChanged, {"c_wxtaskid"});
-    Edits.Watch(edtWxtopcolor, &QLineEdit::textChanged, {"c_wxtopcolor"});
-    Edits.Watch(edtWxurl, &QLineEdit::textChanged, {"c_wxurl"});
-    Edits.Watch(edtWxMarco, &QTextEdit::textChanged, {"c_wxcontent"});
-    Edits.Watch(redtTaskContentWX, &QTextEdit::textChanged, {"c_wxsmscontent"});
 
     Edits.Watch(edtDSTaskName, &QLineEdit::textChanged, {"c_describe"});
     Edits.Watch(lbCustomerLevel, &QListWidget::itemChanged, {"c_customerlevel"});
     Edits.Watch(lbUCustomerLevel, &QListWidget::itemChanged, {"c_ucustomerlevel"});
     Edits.Watch(cmbDepart, &QComboBox::currentIndexChanged, {"l_depart"});
+}
+
+// The operator's choice of a page, by click or keyboard, runs the page handlers; the
+// window's own page changes do not, and neither do the handlers' own.
+void TfrmVeltoTask::AttachPageHandlers() {
+    connect(pcParameter, &QTabWidget::currentChanged, this, [this] {
+        if (Turner.Turning()) return;
+        const templates::ScopedFlag own(Turner.TurningFlag());
+        pcParameterChange();
+    });
+    connect(content_->pgcContent, &QTabWidget::currentChanged, this, [this] {
+        if (Turner.Turning()) return;
+        const templates::ScopedFlag own(Turner.TurningFlag());
+        pgcContentChange();
+    });
+}
+
+// The WeChat template and the generated content come to view together.
+void TfrmVeltoTask::pcParameterChange() {
+    if (pcParameter->currentWidget() == wechat_->tsWxMarco && pcTask->currentWidget() == tsProperty &&
+        content_->pgcContent->currentWidget() != content_->tsContent_wx)
+        content_->pgcContent->setCurrentWidget(content_->tsContent_wx);
+}
+
+void TfrmVeltoTask::pgcContentChange() {
+    if (content_->pgcContent->currentWidget() == content_->tsContent_wx &&
+        pcParameter->currentWidget() != wechat_->tsWxMarco)
+        pcParameter->setCurrentWidget(wechat_->tsWxMarco);
 }

@@ -1,6 +1,9 @@
 // The template management window: the template tree on the left, the property pages of
-// the selected node on the upper right and its parameters below them. Controls are
-// public members under their own names, as the window's operations and tests use them.
+// the selected node on the upper right and its parameters below them. The window holds
+// the tree, the toolbar and its actions, the header of "模板属性", the send limits, the
+// master template's properties and the save; the other parts are pages of their own
+// (channels, content, params, wechat), each reached through its class. Controls are public
+// members under their own names, as the window's operations and tests use them.
 #pragma once
 
 #include <QAction>
@@ -9,8 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,53 +25,36 @@
 #include "db/stored_proc.h"
 #include "save_statement.h"
 #include "shared/splitter_cv.h"
-#include "templates/content/content_colouring.h"
-#include "templates/controls/field_edits.h"
+#include "templates/channels/channel_list_page.h"
+#include "templates/content/content_page.h"
 #include "templates/controls/image_list.h"
-#include "templates/model/client_data_set.h"
-#include "templates/model/data_source.h"
 #include "templates/model/depart.h"
-#include "templates/model/ds_macro.h"
-#include "templates/wechat/wx_macro_text.h"
+#include "templates/params/param_grids_page.h"
+#include "templates/wechat/wx_macro_page.h"
 #include "ui/base_window.h"
-#include "ui/data_grid.h"
 #include "ui/edit_controls.h"
 #include "velto/host_context.h"
 
-class QStyleOptionViewItem;
-class MacroTreeNode;
 class TaskTreeNode;
 class TSmsTask;
 class TVeltoTask;
-class TfrmTaskParamEditBase;
 
 class TfrmVeltoTask : public ui::BaseWindow {
     Q_OBJECT
 public:
-    // Page controls, each with the page to bring to the front.
-    using PageList = std::vector<std::pair<QTabWidget*, QWidget*>>;
-
     TfrmVeltoTask(QWidget* owner, THostContext* host);
     ~TfrmVeltoTask() override;
 
     // ---- members the window's operations share ----
     THostContext* Host = nullptr;
-    TDsMacro Macros;
-    // The text each content editor's change handler processed last.
-    std::string LastContentText;
-    std::string LastContentTextWX;
-    bool InAfterScroll = false;
     std::unique_ptr<db::Query> qryShared;
     std::unique_ptr<db::StoredProc> spShared;
-    bool Loading = false;
-    // True while the window turns pages itself: the page handlers then stay quiet.
-    bool TurningPages = false;
-    TfrmTaskParamEditBase* CurParamEditor = nullptr;
+    // Turns pages for the window's checks and saves; while it does, and while the window
+    // shows a record, the page handlers stay quiet.
+    templates::PageTurner Turner;
     // The fields of the selected node's record that the operator changed since it was shown;
     // a save writes every other field as it was loaded.
     templates::FieldEdits Edits;
-    TClientDataSet cdsWxMacro;
-    std::unique_ptr<TDataSource> dsWxMacro;
 
     // ---- the skinned frame: its caption strip above the client area ----
     static constexpr int kFrameCaptionHeight = 24;
@@ -79,7 +63,6 @@ public:
     // ---- image lists ----
     ImageList imgBtn{7, 1};
     ImageList imgTask{17, 2};
-    ImageList imagelsttask{23, 3};
 
     // ---- actions and the toolbar ----
     QAction* actIsuse = nullptr;
@@ -108,7 +91,6 @@ public:
     QWidget* tsProperty = nullptr;
     QWidget* tsLimmit = nullptr;
     QWidget* tsTaskProperty = nullptr;
-    QWidget* tsWx = nullptr;
 
     // tsProperty header
     ui::TFlatEdit* edtTaskName = nullptr;
@@ -122,21 +104,8 @@ public:
     QLabel* lblSendModel = nullptr;
     QComboBox* cmbSendModel = nullptr;
     QCheckBox* cbCheckwait = nullptr;
-    // tsProperty body: macro tree and content editors
-    QWidget* pnlTaskLft = nullptr;
-    QTreeWidget* tvmacro = nullptr;
-    TSplitter_CV* Splitter_CV2 = nullptr;
-    QTabWidget* pgcContent = nullptr;
-    QWidget* tsContent_dx = nullptr;
-    QWidget* tsContent_wx = nullptr;
-    ui::TRichEdit* redtTaskContent = nullptr;
-    ui::TRichEdit* redtTaskContentWX = nullptr;
-    QToolBar* tbWxContent = nullptr;
-    QMenu* tbsbmntmInsertWXMacro = nullptr;
-    QMenu* pmMacro = nullptr;
 
     // tsLimmit
-    QListWidget* lbSendPipe = nullptr;
     QCheckBox* cbUseLimitDate = nullptr;
     ui::TFlatEdit* edtSendLimitDate = nullptr;
     QCheckBox* cbUseLimitTime = nullptr;
@@ -160,50 +129,11 @@ public:
     QListWidget* lbCustomerLevel = nullptr;
     QListWidget* lbUCustomerLevel = nullptr;
 
-    // tsWx
-    ui::TFlatEdit* edtWxtaskid = nullptr;
-    ui::TFlatEdit* edtWxurl = nullptr;
-    ui::TFlatEdit* edtWxtopcolor = nullptr;
-    QPushButton* btnWxtopcolor = nullptr;
-
-    // ---- right, lower: parameters and the WeChat template ----
+    // ---- right, lower: the pages of the parameters and the WeChat template ----
     QTabWidget* pcParameter = nullptr;
-    QWidget* tsParameter = nullptr;
-    ui::DataGrid* gridParam = nullptr;
-    QWidget* pnlParamParent = nullptr;
-    QFrame* spliter = nullptr;
-    QWidget* pnlRight = nullptr;
-    QListWidget* chklstList = nullptr;
-    QWidget* tsTaskParameter = nullptr;
-    ui::DataGrid* gridDSTaskParameter = nullptr;
-    QWidget* pnlParameterParent = nullptr;
-    QWidget* tsWxMarco = nullptr;
-    QPushButton* btnGetWXMarco = nullptr;
-    ui::TRichEdit* edtWxMarco = nullptr;
-    QPushButton* btnMarcoColor = nullptr;
-    ui::DataGrid* gridWxMacro = nullptr;
 
     // ---- not visual ----
     std::unique_ptr<db::Query> qryParam;
-
-    // ---- parameter grids: rows, their grid bindings and handlers ----
-    TClientDataSet cdsParam;
-    TClientDataSet cdsDSTaskParameter;
-    std::unique_ptr<TDataSource> ds;
-    std::unique_ptr<TDataSource> dsDSTaskParameter;
-    // The cdsParam row chklstList was filled for; -1 for none.
-    int chklstListRecord = -1;
-    // Whether the operator changed the ticks of chklstList since it was filled.
-    templates::FieldEdits CheckListEdits;
-    void InitParamColumns();
-    void LoadTaskParams(const TaskTreeNode& node);
-    void ShowParamPanel(const std::string& type);
-    void cdsParamAfterScroll();
-    void cdsParamBeforeScroll();
-    void cdsDSTaskParameterAfterScroll();
-    void cdsDSTaskParameterBeforeScroll();
-    void chklstListClickCheck();
-    void gridParamDrawColumnCell(QStyleOptionViewItem& cell);
 
     // The record of an item of cmbDepart (null past the last one).
     const TDepart* Depart(int index) const;
@@ -222,43 +152,18 @@ public:
     void cbMediaType_dxClick() { UpdateSendModel(); }
     void cbMediaType_wxClick() { UpdateSendModel(); }
 
-    // ---- SMS content and macro tree ----
-    void LoadMacroTree(TVeltoTask* task);
-    void tvmacroChange(QTreeWidgetItem* node);
-    void redtTaskContentChange();
-    void InsertMacro(QAction* item);
-    // Puts a record's text into a content editor, whose change handler then counts and colours it.
-    void SetContentText(ui::TRichEdit* edit, const std::string& text);
-
-    // ---- WeChat macro list, markers and checks ----
-    void InitWxMacroList();
-    int AddWxMacroColumn(const std::string& fieldName, const char* caption, int width, bool checkboxes,
-                         bool readOnly);
-    void LoadWxMacros();
-    // Writes the list in place of the selected sub-template's rows, inside the save's
-    // transaction; the save has run the checks before anything is written.
+    // Writes the WeChat macro list in place of the selected sub-template's rows, inside the
+    // save's transaction; the save has run the checks before anything is written.
     bool SaveWxMacros();
-    void btnGetWXMarcoClick();
-    void tbsbmntmInsertWXMacroClick();
-    void InsertWxMacroItemClick(QAction* item);
-    void redtTaskContentWXChange();
-    void MarkWxTag(templates::ContentColours& colours, const QString& text, const QString& marker);
-    void btnWxtopcolorClick();
-    void btnMarcoColorClick();
-    void gridWxMacroDrawColumnCell(QStyleOptionViewItem& cell);
-    bool CheckWxTask();
+    // The WeChat template and the generated content come to view together.
     void pcParameterChange();
     void pgcContentChange();
-    // The macro texts of the WeChat macro list, in list order.
-    templates::MacroList WxMacroTexts() const;
 
-    // ---- channel list ----
-    void LoadPipes();
-    void lbSendPipeClick();
-    void AttachPipeHandlers();
-    // The ticked channels as c_pipe holds them: "interface,channel;" each, empty for all;
-    // the channels of the stored text that the list does not offer follow, as stored.
-    std::string SelectedPipes(const std::string& stored) const;
+    // ---- the pages, each with its controls and handlers ----
+    templates::ChannelListPage& Channels() { return *channels_; }
+    templates::ContentPage& Content() { return *content_; }
+    templates::WxMacroPage& WeChat() { return *wechat_; }
+    templates::ParamGridsPage& Params() { return *params_; }
 
     // ---- actions ----
     void actHelpExecute();
@@ -284,8 +189,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const std::string& name);
-    void AddAdapterPipes(int32_t interfaceNumber, const std::string& channelText);
     void SwitchUse(bool enable);
     bool SaveMasterTask(TSmsTask& master);
     bool SaveSubTask(TVeltoTask& task);
@@ -294,22 +197,7 @@ private:
     void FillMasterTask(TSmsTask& master) const;
     void FillSubTask(TVeltoTask& task) const;
     templates::TableValues MasterTaskValues(const TSmsTask& master);
-    templates::SaveStatements MasterParamStatements();
-    templates::SaveStatements FormatMacroStatements();
     templates::SaveStatement SubTaskStatement(const TVeltoTask& task);
-    templates::SaveStatements SubParamStatements();
-    // A parameter grid's rows as its save writes them back.
-    struct ParamRows {
-        TClientDataSet& dataSet;
-        QWidget* page;
-        const char* sql;
-        const char* table;
-        const char* valueColumn;
-        const char* ownerColumn;
-        const char* captionColumn;
-        const char* errorHead;
-    };
-    templates::SaveStatements ParamStatements(const ParamRows& rows);
     templates::EditedField SubTaskField(const std::string& column);
     bool MasterRowStored(int32_t smsid);
     bool CallSaveDsTask(const TSmsTask& master);
@@ -324,8 +212,6 @@ private:
     // that failed on a lost connection brings the host's connection back.
     bool RunInTransaction(const std::function<bool()>& statements, const char* errorHead);
     void ReconnectAfterLostSave();
-    void ShowParamRow(TClientDataSet& rows, QWidget* page, int row);
-    void ShowMacroNodeText(QTreeWidgetItem* node);
     TServiceLog* Log() const;
     // Runs a statement on qryShared: closed, replaced, executed; the rows it touched.
     int64_t ExecShared(const std::string& sql, const db::Params& params);
@@ -336,10 +222,6 @@ private:
     QWidget* BuildPropertyPage();
     QWidget* BuildLimitPage();
     QWidget* BuildTaskPropertyPage();
-    QWidget* BuildWxPage();
-    QWidget* BuildParameterPage();
-    QWidget* BuildTaskParameterPage();
-    QWidget* BuildWxMacroPage();
     void AttachQuoteGuards();
     // Which record field each editing control feeds.
     void WatchFieldEdits();
@@ -349,29 +231,15 @@ private:
     // Fills one customer-level list from a statement; false when it failed (logged and shown).
     bool LoadCustLevelList(QListWidget* list, const std::string& sql, const std::string& failureText);
     void ShowToolbarItem(QAction* item, bool shown);
-    // Content editors, macro tree and WeChat list: their handlers and helpers.
-    void AttachContentHandlers();
+    // The handlers of the page controls that keep pages in view together.
+    void AttachPageHandlers();
     // The record of the selected template-tree node when it is a sub-template or category.
     TVeltoTask* SelectedVeltoTask() const;
-    void ReportMacroTreeError(const std::string& boxText, const std::string& logText);
-    void SetMacroNodeImages(MacroTreeNode* node);
-    QAction* AddMacroMenuItem(const TDsMacroItem& item);
-    void ShowContentCount(QWidget* page, const char* caption, const std::string& text);
-    bool RefuseWxTask(const std::string& reason, const PageList& pages, QWidget* focus);
-    // Brings each page to the front where it is not already, then puts the focus into the
-    // control (when one is given); the page handlers take it for the window's own change.
-    void BringToView(const PageList& pages, QWidget* focus);
-    // The statements that replace the sub-template's WeChat macro rows by the list.
-    templates::SaveStatements WxMacroStatements(int32_t smsid);
-    // Parameter grids: loads rows into a dataset (a failure is logged and shown), shows the
-    // editor of a panel for a row, fills the check list of a multi-choice row, and whether
-    // the editor shown was filled for that row of the panel's grid.
-    void LoadParamRows(TClientDataSet& rows, const std::string& sql, const std::string& failureText);
-    void ShowCurrentParamEditor(QWidget* panel, int32_t serial, const std::string& type, const std::string& name,
-                                const std::string& value, const std::string& valueList);
-    void FillCheckList(const std::string& value, const std::string& valueList);
-    bool EditorShowsRow(QWidget* panel, int32_t serial) const;
 
+    std::unique_ptr<templates::ChannelListPage> channels_;
+    std::unique_ptr<templates::ContentPage> content_;
+    std::unique_ptr<templates::ParamGridsPage> params_;
+    std::unique_ptr<templates::WxMacroPage> wechat_;
     std::vector<std::unique_ptr<TDepart>> departs_;
     // The database's message of the save's failing step; empty when none failed that way.
     std::string saveError_;

@@ -7,46 +7,18 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "templates/controls/named_controls.h"
 #include "templates/controls/shown_pages.h"
 #include "templates/controls/task_tree_view.h"
 #include "velto_task_form.h"
 
-namespace {
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
-
-QCheckBox* CheckBox(const char* name, const char* text) { return Named(new QCheckBox(QString::fromUtf8(text)), name); }
-
-ui::TFlatEdit* Edit(const char* name, int width = 0) {
-    auto* edit = Named(new ui::TFlatEdit, name);
-    if (width) edit->setFixedWidth(width);
-    return edit;
-}
-
-QListWidget* CheckList(const char* name) {
-    auto* list = Named(new QListWidget, name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
-QWidget* Page(const char* name) { return Named(new QWidget, name); }
-
-// Macros are Latin text among Chinese: a Song face whose Latin letters stand as tall as its
-// Chinese ones and whose underscore stays inside the line; the window's own font where that
-// face is not installed.
-QFont ContentFont(const QFont& windowFont) {
-    QFont font = windowFont;
-    font.setFamilies(QStringList{QStringLiteral("Noto Serif CJK SC")} + windowFont.families());
-    return font;
-}
-
-}  // namespace
+using templates::CheckBox;
+using templates::CheckList;
+using templates::ContentFont;
+using templates::Edit;
+using templates::Label;
+using templates::Named;
+using templates::Page;
 
 void TfrmVeltoTask::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -75,6 +47,11 @@ void TfrmVeltoTask::BuildControls() {
     Splitter_CV1->LeftContrl = plLeft;
     body->addWidget(Splitter_CV1);
 
+    channels_ = std::make_unique<templates::ChannelListPage>(Host, Edits, Turner, nullptr);
+    content_ = std::make_unique<templates::ContentPage>(Host, Edits, Turner, this, imgTask);
+    params_ = std::make_unique<templates::ParamGridsPage>(Host, Edits, Turner, qryShared);
+    wechat_ = std::make_unique<templates::WxMacroPage>(Host, Edits, Turner, this, *content_, tvVeltoTask);
+
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 2, 2, 2);
     pcTask = Named(new QTabWidget, "pcTask");
@@ -82,28 +59,23 @@ void TfrmVeltoTask::BuildControls() {
     tsProperty = BuildPropertyPage();
     tsLimmit = BuildLimitPage();
     tsTaskProperty = BuildTaskPropertyPage();
-    tsWx = BuildWxPage();
     pcTask->addTab(tsProperty, QStringLiteral("模板属性"));
     pcTask->addTab(tsLimmit, QStringLiteral("发送通道及限定时间"));
     pcTask->addTab(tsTaskProperty, QStringLiteral("直销模板属性"));
-    pcTask->addTab(tsWx, QStringLiteral("微信"));
+    pcTask->addTab(wechat_->tsWx, QStringLiteral("微信"));
     right->addWidget(pcTask);
 
     pcParameter = Named(new QTabWidget, "pcParameter");
-    tsParameter = BuildParameterPage();
-    tsTaskParameter = BuildTaskParameterPage();
-    tsWxMarco = BuildWxMacroPage();
-    pcParameter->addTab(tsParameter, QStringLiteral("控制参数"));
-    pcParameter->addTab(tsTaskParameter, QStringLiteral("控制参数"));
-    pcParameter->addTab(tsWxMarco, QStringLiteral("微信模板"));
+    pcParameter->addTab(params_->tsParameter, QStringLiteral("控制参数"));
+    pcParameter->addTab(params_->tsTaskParameter, QStringLiteral("控制参数"));
+    pcParameter->addTab(wechat_->tsWxMarco, QStringLiteral("微信模板"));
     right->addWidget(pcParameter, 1);
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
-    for (QTabWidget* pages : {pcTask, pcParameter, pgcContent}) templates::KeepToShownPages(pages);
+    for (QTabWidget* pages : {pcTask, pcParameter, content_->pgcContent}) templates::KeepToShownPages(pages);
     connect(tvVeltoTask, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { tvVeltoTaskChange(node); });
-    AttachPipeHandlers();
     connect(cbMediaType_dx, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbCheckwait, &QCheckBox::clicked, this, [this] { cbMediaType_dxClick(); });
     connect(cbMediaType_wx, &QCheckBox::clicked, this, [this] { cbMediaType_wxClick(); });
@@ -192,68 +164,14 @@ QWidget* TfrmVeltoTask::BuildPropertyPage() {
     header->setColumnStretch(5, 1);
     column->addLayout(header);
 
-    auto* contentRow = new QHBoxLayout;
-    contentRow->setSpacing(0);
-    pnlTaskLft = Named(new QWidget, "pnlTaskLft");
-    pnlTaskLft->setFixedWidth(180);
-    auto* macroColumn = new QVBoxLayout(pnlTaskLft);
-    macroColumn->setContentsMargins(0, 0, 0, 0);
-    macroColumn->addWidget(Label("模板宏分层树"));
-    tvmacro = Named(new QTreeWidget, "tvmacro");
-    tvmacro->setHeaderHidden(true);
-    tvmacro->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    macroColumn->addWidget(tvmacro);
-    contentRow->addWidget(pnlTaskLft);
-    Splitter_CV2 = Named(new TSplitter_CV, "Splitter_CV2");
-    Splitter_CV2->LeftContrl = pnlTaskLft;
-    contentRow->addWidget(Splitter_CV2);
-
-    pmMacro = Named(new QMenu(this), "pmMacro");
-    pgcContent = Named(new QTabWidget, "pgcContent");
-    tsContent_dx = Page("tsContent_dx");
-    redtTaskContent = Named(new ui::TRichEdit, "redtTaskContent");
-    redtTaskContent->setAcceptRichText(false);
-    auto* smsColumn = new QVBoxLayout(tsContent_dx);
-    smsColumn->setContentsMargins(0, 0, 0, 0);
-    smsColumn->addWidget(redtTaskContent);
-    tsContent_wx = Page("tsContent_wx");
-    auto* wxColumn = new QVBoxLayout(tsContent_wx);
-    wxColumn->setContentsMargins(0, 0, 0, 0);
-    wxColumn->setSpacing(0);
-    tbWxContent = Named(new QToolBar, "tbWxContent");
-    tbsbmntmInsertWXMacro = Named(new QMenu(QStringLiteral("插入微信宏"), this), "tbsbmntmInsertWXMacro");
-    auto* insertButton = Named(new QToolButton, "tbsbInsert");
-    insertButton->setText(QStringLiteral("插入>"));
-    insertButton->setPopupMode(QToolButton::InstantPopup);
-    auto* insertMenu = new QMenu(insertButton);
-    insertMenu->addMenu(tbsbmntmInsertWXMacro);
-    insertButton->setMenu(insertMenu);
-    tbWxContent->addWidget(insertButton);
-    wxColumn->addWidget(tbWxContent);
-    redtTaskContentWX = Named(new ui::TRichEdit, "redtTaskContentWX");
-    redtTaskContentWX->setAcceptRichText(false);
-    wxColumn->addWidget(redtTaskContentWX);
-    pgcContent->addTab(tsContent_dx, QStringLiteral("短信模板内容"));
-    pgcContent->addTab(tsContent_wx, QStringLiteral("微信生成模板内容"));
-    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) {
-        edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(edit, &QWidget::customContextMenuRequested, this,
-                [this, edit](const QPoint& at) { pmMacro->popup(edit->viewport()->mapToGlobal(at)); });
-    }
-    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) edit->setFont(ContentFont(font()));
-    contentRow->addWidget(pgcContent, 1);
-    column->addLayout(contentRow, 1);
+    column->addLayout(content_->BuildRow(), 1);
     return page;
 }
 
 QWidget* TfrmVeltoTask::BuildLimitPage() {
     QWidget* page = Page("tsLimmit");
     auto* row = new QHBoxLayout(page);
-    auto* pipes = new QVBoxLayout;
-    pipes->addWidget(Label("发送通道"));
-    lbSendPipe = CheckList("lbSendPipe");
-    pipes->addWidget(lbSendPipe);
-    row->addLayout(pipes, 1);
+    row->addLayout(channels_->BuildColumn(), 1);
 
     auto* limits = new QVBoxLayout;
     cbUseLimitDate = CheckBox("cbUseLimitDate", "待发限定日期内发送");
@@ -331,98 +249,5 @@ QWidget* TfrmVeltoTask::BuildTaskPropertyPage() {
     lbUCustomerLevel = CheckList("lbUCustomerLevel");
     levelColumn("允许订制的客户级别(基金客户)", lbCustomerLevel);
     levelColumn("允许订制的客户级别(潜在客户)", lbUCustomerLevel);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildWxPage() {
-    QWidget* page = Page("tsWx");
-    auto* form = new QGridLayout(page);
-    edtWxtaskid = Edit("edtWxtaskid");
-    edtWxtaskid->setMaxLength(100);
-    edtWxurl = Edit("edtWxurl");
-    edtWxurl->setMaxLength(300);
-    edtWxtopcolor = Edit("edtWxtopcolor", 120);
-    edtWxtopcolor->setMaxLength(20);
-    btnWxtopcolor = Named(new QPushButton(QStringLiteral("设置")), "btnWxtopcolor");
-    form->addWidget(Label("模板ID"), 0, 0);
-    form->addWidget(edtWxtaskid, 0, 1, 1, 2);
-    form->addWidget(Label("消息点击超级链接"), 1, 0);
-    form->addWidget(edtWxurl, 1, 1, 1, 2);
-    form->addWidget(Label("消息边框颜色"), 2, 0);
-    auto* colour = new QHBoxLayout;
-    colour->addWidget(edtWxtopcolor);
-    colour->addWidget(btnWxtopcolor);
-    colour->addStretch(1);
-    form->addLayout(colour, 2, 1, 1, 2);
-    form->setColumnStretch(2, 1);
-    form->setRowStretch(3, 1);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildParameterPage() {
-    QWidget* page = Page("tsParameter");
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* gridColumn = new QVBoxLayout;
-    gridColumn->setSpacing(0);
-    gridParam = Named(new ui::DataGrid, "gridParam");
-    gridColumn->addWidget(gridParam, 1);
-    pnlParamParent = Named(new QWidget, "pnlParamParent");
-    pnlParamParent->setFixedHeight(60);
-    gridColumn->addWidget(pnlParamParent);
-    row->addLayout(gridColumn, 1);
-    spliter = Named(new QFrame, "spliter");
-    spliter->setFrameShape(QFrame::VLine);
-    spliter->setFixedWidth(3);
-    row->addWidget(spliter);
-    pnlRight = Named(new QWidget, "pnlRight");
-    pnlRight->setFixedWidth(220);
-    auto* checkColumn = new QVBoxLayout(pnlRight);
-    checkColumn->setContentsMargins(0, 0, 0, 0);
-    chklstList = CheckList("chklstList");
-    checkColumn->addWidget(chklstList);
-    row->addWidget(pnlRight);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildTaskParameterPage() {
-    QWidget* page = Page("tsTaskParameter");
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    gridDSTaskParameter = Named(new ui::DataGrid, "gridDSTaskParameter");
-    column->addWidget(gridDSTaskParameter, 1);
-    pnlParameterParent = Named(new QWidget, "pnlParameterParent");
-    pnlParameterParent->setFixedHeight(60);
-    column->addWidget(pnlParameterParent);
-    return page;
-}
-
-QWidget* TfrmVeltoTask::BuildWxMacroPage() {
-    QWidget* page = Page("tsWxMarco");
-    auto* row = new QHBoxLayout(page);
-    auto* contentColumn = new QVBoxLayout;
-    auto* contentHead = new QHBoxLayout;
-    contentHead->addWidget(Label("微信模板内容"));
-    contentHead->addStretch(1);
-    btnGetWXMarco = Named(new QPushButton(QStringLiteral("提取宏")), "btnGetWXMarco");
-    contentHead->addWidget(btnGetWXMarco);
-    contentColumn->addLayout(contentHead);
-    edtWxMarco = Named(new ui::TRichEdit, "edtWxMarco");
-    edtWxMarco->setAcceptRichText(false);
-    edtWxMarco->setFont(ContentFont(font()));
-    contentColumn->addWidget(edtWxMarco, 1);
-    row->addLayout(contentColumn, 1);
-    auto* macroColumn = new QVBoxLayout;
-    auto* macroHead = new QHBoxLayout;
-    macroHead->addWidget(Label("微信宏(颜色默认为#173177，选中宏后可修改)"));
-    macroHead->addStretch(1);
-    btnMarcoColor = Named(new QPushButton(QStringLiteral("颜色")), "btnMarcoColor");
-    macroHead->addWidget(btnMarcoColor);
-    macroColumn->addLayout(macroHead);
-    gridWxMacro = Named(new ui::DataGrid, "gridWxMacro");
-    macroColumn->addWidget(gridWxMacro, 1);
-    row->addLayout(macroColumn, 1);
     return page;
 }

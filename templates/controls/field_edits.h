@@ -34,6 +34,12 @@ public:
     // An operator's change of these fields; ignored during a display.
     void MarkEdited(std::initializer_list<std::string_view> fields);
     bool Edited(std::string_view field) const { return edited_.find(field) != edited_.end(); }
+    // What a save writes for a field: the controls' value (shown()) when the operator
+    // changed the field, the value loaded for it otherwise.
+    template <class Value, class Shown>
+    void Take(std::string_view field, Value& stored, Shown&& shown) const {
+        if (Edited(field)) stored = shown();
+    }
 
     // Marks the fields whenever the control emits the signal outside a display, for as long
     // as both live.

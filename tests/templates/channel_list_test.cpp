@@ -66,7 +66,7 @@ protected:
 
     std::vector<Listed> Pipes() const {
         std::vector<Listed> listed;
-        QListWidget* list = window->lbSendPipe;
+        QListWidget* list = window->Channels().lbSendPipe;
         for (int i = 0; i < list->count(); ++i) {
             const TPipe* pipe = RecordListItem<TPipe>::Of(list->item(i));
             EXPECT_NE(pipe, nullptr);
@@ -114,8 +114,8 @@ TEST_P(ChannelListTest, EnabledInterfacesInTableOrderThenCommonChannels) {
                                             {"十二甲", 12, 1},
                                             {"十二乙", 12, 2},
                                             {"一百", 100, 1}}));
-    for (int i = 0; i < window->lbSendPipe->count(); ++i)
-        EXPECT_EQ(window->lbSendPipe->item(i)->checkState(), Qt::Unchecked);
+    for (int i = 0; i < window->Channels().lbSendPipe->count(); ++i)
+        EXPECT_EQ(window->Channels().lbSendPipe->item(i)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(boxes.Boxes().empty());
 
     bool zeroed = false;
@@ -222,7 +222,7 @@ TEST_P(ChannelListTest, AFailingCommonChannelQueryKeepsWhatWasListed) {
 TEST_P(ChannelListTest, AllChannelsAndSingleChannelsExcludeEachOther) {
     InstallAdapter(3, PIPE_ADAPTER_BUFFER, "1,A;2,B;3,C");
     Open();
-    QListWidget* list = window->lbSendPipe;
+    QListWidget* list = window->Channels().lbSendPipe;
     const auto click = [list](int row, Qt::CheckState state) {
         list->setCurrentRow(row);
         list->item(row)->setCheckState(state);
@@ -236,10 +236,10 @@ TEST_P(ChannelListTest, AllChannelsAndSingleChannelsExcludeEachOther) {
     click(1, Qt::Checked);
     click(3, Qt::Checked);
     EXPECT_EQ(ticks(), ".x.x");
-    EXPECT_EQ(window->SelectedPipes(""), "3,1;3,3;");
+    EXPECT_EQ(window->Channels().SelectedPipes(""), "3,1;3,3;");
     click(0, Qt::Checked);
     EXPECT_EQ(ticks(), "x...");
-    EXPECT_EQ(window->SelectedPipes(""), "");
+    EXPECT_EQ(window->Channels().SelectedPipes(""), "");
     click(2, Qt::Checked);
     EXPECT_EQ(ticks(), "..x.");
     // Unticking changes nothing else.
@@ -248,7 +248,7 @@ TEST_P(ChannelListTest, AllChannelsAndSingleChannelsExcludeEachOther) {
     EXPECT_EQ(ticks(), ".x..");
     click(1, Qt::Unchecked);
     EXPECT_EQ(ticks(), "....");
-    EXPECT_EQ(window->SelectedPipes(""), "");
+    EXPECT_EQ(window->Channels().SelectedPipes(""), "");
 }
 
 // Ticks made with the space bar and with the mouse on the check box answer as clicks do.
@@ -259,7 +259,7 @@ TEST_P(ChannelListTest, TicksByKeyboardAndMouseExcludeAsClicksDo) {
     window->show();
     window->pcTask->setCurrentWidget(window->tsLimmit);
     QApplication::processEvents();
-    QListWidget* list = window->lbSendPipe;
+    QListWidget* list = window->Channels().lbSendPipe;
     const auto ticks = [list] {
         std::string marks;
         for (int i = 0; i < list->count(); ++i) marks += list->item(i)->checkState() == Qt::Checked ? 'x' : '.';

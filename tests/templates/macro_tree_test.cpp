@@ -47,7 +47,7 @@ protected:
         Select("apply");
     }
 
-    QTreeWidgetItem* Root() { return window->tvmacro->topLevelItem(0); }
+    QTreeWidgetItem* Root() { return window->Content().tvmacro->topLevelItem(0); }
     // The root's copy of the sub-template record, which takes the content edits.
     TVeltoTask* Shown() { return MacroTreeNode::Of(Root())->VeltoTask(); }
 
@@ -61,12 +61,12 @@ protected:
 
     Texts MenuCaptions() {
         Texts captions;
-        for (QAction* item : window->pmMacro->actions()) captions.push_back(item->text().toStdString());
+        for (QAction* item : window->Content().pmMacro->actions()) captions.push_back(item->text().toStdString());
         return captions;
     }
 
     std::string SmsCaption() {
-        return window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_dx)).toStdString();
+        return window->Content().pgcContent->tabText(window->Content().pgcContent->indexOf(window->Content().tsContent_dx)).toStdString();
     }
 };
 
@@ -84,7 +84,7 @@ Texts Sorted(Texts texts) {
 TEST_P(MacroTreeTest, TreeMacrosAndMenuOfASubTemplate) {
     InsertMacroRows();
     OpenOnSubTemplate("Hi <A>");
-    QTreeWidget* tree = window->tvmacro;
+    QTreeWidget* tree = window->Content().tvmacro;
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(Root()->text(0).toStdString(), "apply");
     EXPECT_EQ(tree->currentItem(), Root());
@@ -96,8 +96,8 @@ TEST_P(MacroTreeTest, TreeMacrosAndMenuOfASubTemplate) {
 
     // Macros: general ones first, neither virtual macros nor rows of unknown type.
     Texts general, own;
-    for (int i = 0; i < window->Macros.Count(); ++i) {
-        const TDsMacroItem* item = window->Macros.Items(i);
+    for (int i = 0; i < window->Content().Macros.Count(); ++i) {
+        const TDsMacroItem* item = window->Content().Macros.Items(i);
         (item->l_taskid == 0 ? general : own).push_back(item->c_macro);
         if (item->l_taskid == 0) EXPECT_TRUE(own.empty()) << "general macro after the sub-template's";
     }
@@ -128,7 +128,7 @@ TEST_P(MacroTreeTest, TreeMacrosAndMenuOfASubTemplate) {
     // First-level nodes carry the items of Macros; deeper nodes items of their own.
     const TDsMacroItem* firstA = MacroNode("<A>")->MacroItem();
     bool inMacros = false;
-    for (int i = 0; i < window->Macros.Count(); ++i) inMacros |= window->Macros.Items(i) == firstA;
+    for (int i = 0; i < window->Content().Macros.Count(); ++i) inMacros |= window->Content().Macros.Items(i) == firstA;
     EXPECT_TRUE(inMacros);
     EXPECT_NE(MacroNode("<A>", ownFormat)->MacroItem(), firstA);
     EXPECT_EQ(MacroNode("<DEEP>", MacroNode("<B>"))->MacroItem()->l_parent, 10);
@@ -137,7 +137,7 @@ TEST_P(MacroTreeTest, TreeMacrosAndMenuOfASubTemplate) {
     Texts captions = MenuCaptions();
     EXPECT_EQ(Sorted(captions), Sorted({"插入宏[a - <A>]", "插入格式宏[fmt - <FMT>]", "插入宏[g - <G9999>]",
                                         "插入宏[b - <B>]", "插入格式宏[own fmt - <OWNFMT>]"}));
-    for (QAction* item : window->pmMacro->actions()) {
+    for (QAction* item : window->Content().pmMacro->actions()) {
         const std::string caption = item->text().toStdString();
         EXPECT_NE(caption.find(item->toolTip().toStdString() + "]"), std::string::npos) << caption;
     }
@@ -148,7 +148,7 @@ TEST_P(MacroTreeTest, SelectedNodeDecidesWhatTheEditorShowsAndWhereEditsGo) {
     InsertMacroRows();
     OpenOnSubTemplate("Hi <A>");
     TVeltoTask* task = Shown();
-    ui::TRichEdit* editor = window->redtTaskContent;
+    ui::TRichEdit* editor = window->Content().redtTaskContent;
     EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A>");
 
     editor->moveCursor(QTextCursor::End);
@@ -157,7 +157,7 @@ TEST_P(MacroTreeTest, SelectedNodeDecidesWhatTheEditorShowsAndWhereEditsGo) {
 
     // A format macro: its own text, its children in the menu (none here), edits into its item.
     MacroTreeNode* format = MacroNode("<FMT>");
-    window->tvmacro->setCurrentItem(format);
+    window->Content().tvmacro->setCurrentItem(format);
     EXPECT_EQ(editor->toPlainText().toStdString(), "x<A>");
     EXPECT_TRUE(MenuCaptions().empty());
     editor->moveCursor(QTextCursor::End);
@@ -166,19 +166,19 @@ TEST_P(MacroTreeTest, SelectedNodeDecidesWhatTheEditorShowsAndWhereEditsGo) {
     EXPECT_EQ(task->c_content, "Hi <A> <B>");
 
     // A format macro whose children are offered.
-    window->tvmacro->setCurrentItem(MacroNode("<OWNFMT>"));
+    window->Content().tvmacro->setCurrentItem(MacroNode("<OWNFMT>"));
     EXPECT_EQ(editor->toPlainText().toStdString(), "y<B>");
     EXPECT_EQ(MenuCaptions().size(), 5u);
 
     // A plain macro: the editor keeps its text, the menu empties, edits go nowhere.
-    window->tvmacro->setCurrentItem(MacroNode("<A>"));
+    window->Content().tvmacro->setCurrentItem(MacroNode("<A>"));
     EXPECT_EQ(editor->toPlainText().toStdString(), "y<B>");
     EXPECT_TRUE(MenuCaptions().empty());
     editor->insertPlainText("lost");
     EXPECT_EQ(MacroNode("<OWNFMT>")->MacroItem()->c_content, "y<B>");
     EXPECT_EQ(task->c_content, "Hi <A> <B>");
 
-    window->tvmacro->setCurrentItem(Root());
+    window->Content().tvmacro->setCurrentItem(Root());
     EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A> <B>");
     EXPECT_EQ(MenuCaptions().size(), 5u);
 
@@ -207,19 +207,19 @@ TEST_P(MacroTreeTest, KnownMacrosAreRed) {
              Case{"<VIRT> <ODD>", "kkkkkkkkkkkk"},
          }) {
         SCOPED_TRACE(c.text);
-        window->redtTaskContent->setPlainText(QString::fromUtf8(c.text));
-        EXPECT_EQ(Colours(window->redtTaskContent), c.colours);
+        window->Content().redtTaskContent->setPlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(Colours(window->Content().redtTaskContent), c.colours);
     }
     // The caret stays where it was, with nothing selected.
-    window->redtTaskContent->setPlainText("ab <A> cd");
-    QTextCursor caret = window->redtTaskContent->textCursor();
+    window->Content().redtTaskContent->setPlainText("ab <A> cd");
+    QTextCursor caret = window->Content().redtTaskContent->textCursor();
     caret.setPosition(3);
-    window->redtTaskContent->setTextCursor(caret);
-    window->redtTaskContent->insertPlainText("<B>");
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "ab <B><A> cd");
-    EXPECT_EQ(window->redtTaskContent->textCursor().position(), 6);
-    EXPECT_FALSE(window->redtTaskContent->textCursor().hasSelection());
-    EXPECT_EQ(Colours(window->redtTaskContent), "kkkrrrrrrkkk");
+    window->Content().redtTaskContent->setTextCursor(caret);
+    window->Content().redtTaskContent->insertPlainText("<B>");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "ab <B><A> cd");
+    EXPECT_EQ(window->Content().redtTaskContent->textCursor().position(), 6);
+    EXPECT_FALSE(window->Content().redtTaskContent->textCursor().hasSelection());
+    EXPECT_EQ(Colours(window->Content().redtTaskContent), "kkkrrrrrrkkk");
 }
 
 // The colours are no edit: one undo takes back one typed change of the operator, and the
@@ -228,7 +228,7 @@ TEST_P(MacroTreeTest, UndoTakesBackTheOperatorsChangesOneByOne) {
     InsertMacroRows();
     OpenOnSubTemplate("Hi <A>");
     window->show();
-    ui::TRichEdit* editor = window->redtTaskContent;
+    ui::TRichEdit* editor = window->Content().redtTaskContent;
     const TVeltoTask* task = Shown();
     editor->setFocus();
     EXPECT_FALSE(editor->document()->isUndoAvailable());
@@ -268,12 +268,12 @@ TEST_P(MacroTreeTest, ColoursFollowTheMacrosOfTheSelectedSubTemplate) {
         SCOPED_TRACE(step.select);
         window->tvVeltoTask->setCurrentItem(nullptr);
         Select(step.select);
-        EXPECT_EQ(Colours(window->redtTaskContent), step.colours);
+        EXPECT_EQ(Colours(window->Content().redtTaskContent), step.colours);
     }
     // Back from a plain macro to the root, the same text is coloured again.
-    window->tvmacro->setCurrentItem(MacroNode("<A>"));
-    window->tvmacro->setCurrentItem(Root());
-    EXPECT_EQ(Colours(window->redtTaskContent), "rrrkrrr");
+    window->Content().tvmacro->setCurrentItem(MacroNode("<A>"));
+    window->Content().tvmacro->setCurrentItem(Root());
+    EXPECT_EQ(Colours(window->Content().redtTaskContent), "rrrkrrr");
 }
 
 TEST_P(MacroTreeTest, CharacterCountOnEveryChange) {
@@ -282,12 +282,12 @@ TEST_P(MacroTreeTest, CharacterCountOnEveryChange) {
     struct Case { const char* text; int count; };
     for (const Case& c : {Case{"ab c中文字", 6}, Case{"中", 1}, Case{"\x7f", 0}, Case{"", 0}, Case{" \n\t", 0}}) {
         SCOPED_TRACE(c.text);
-        window->redtTaskContent->setPlainText(QString::fromUtf8(c.text));
+        window->Content().redtTaskContent->setPlainText(QString::fromUtf8(c.text));
         EXPECT_EQ(SmsCaption(), "短信模板内容（当前字数：" + std::to_string(c.count) + "）");
     }
     // Quotes are removed before counting and never reach the record.
-    window->redtTaskContent->setPlainText("it's");
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "its");
+    window->Content().redtTaskContent->setPlainText("it's");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "its");
     EXPECT_EQ(SmsCaption(), "短信模板内容（当前字数：3）");
     EXPECT_EQ(Shown()->c_content, "its");
 }
@@ -296,41 +296,41 @@ TEST_P(MacroTreeTest, InsertMenuPutsTheMacroIntoTheEditorInFront) {
     InsertMacroRows();
     OpenOnSubTemplate("ab");
     QAction* insertB = nullptr;
-    for (QAction* item : window->pmMacro->actions())
+    for (QAction* item : window->Content().pmMacro->actions())
         if (item->toolTip() == "<B>") insertB = item;
     ASSERT_NE(insertB, nullptr);
-    window->redtTaskContent->moveCursor(QTextCursor::End);
+    window->Content().redtTaskContent->moveCursor(QTextCursor::End);
     insertB->trigger();
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "ab<B>");
-    EXPECT_EQ(Colours(window->redtTaskContent), "kkrrr");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "ab<B>");
+    EXPECT_EQ(Colours(window->Content().redtTaskContent), "kkrrr");
     EXPECT_EQ(Shown()->c_content, "ab<B>");
 
     // A selection is replaced.
-    QTextCursor select = window->redtTaskContent->textCursor();
+    QTextCursor select = window->Content().redtTaskContent->textCursor();
     select.setPosition(0);
     select.setPosition(2, QTextCursor::KeepAnchor);
-    window->redtTaskContent->setTextCursor(select);
+    window->Content().redtTaskContent->setTextCursor(select);
     insertB->trigger();
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "<B><B>");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "<B><B>");
 
-    window->pgcContent->setCurrentWidget(window->tsContent_wx);
-    window->redtTaskContentWX->setPlainText("wx ");
-    window->redtTaskContentWX->moveCursor(QTextCursor::End);
+    window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_wx);
+    window->Content().redtTaskContentWX->setPlainText("wx ");
+    window->Content().redtTaskContentWX->moveCursor(QTextCursor::End);
     insertB->trigger();
-    EXPECT_EQ(window->redtTaskContentWX->toPlainText().toStdString(), "wx <B>");
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "<B><B>");
+    EXPECT_EQ(window->Content().redtTaskContentWX->toPlainText().toStdString(), "wx <B>");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "<B><B>");
 }
 
 TEST_P(MacroTreeTest, CategoryNodeEmptiesTheTreeButKeepsMacrosAndMenu) {
     InsertMacroRows();
     OpenOnSubTemplate("<A>");
-    const int macros = window->Macros.Count();
-    const size_t items = window->pmMacro->actions().size();
+    const int macros = window->Content().Macros.Count();
+    const size_t items = window->Content().pmMacro->actions().size();
     Select("申请类");
-    EXPECT_EQ(window->tvmacro->topLevelItemCount(), 0);
-    EXPECT_EQ(window->Macros.Count(), macros);
-    EXPECT_EQ(window->pmMacro->actions().size(), items);
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "");
+    EXPECT_EQ(window->Content().tvmacro->topLevelItemCount(), 0);
+    EXPECT_EQ(window->Content().Macros.Count(), macros);
+    EXPECT_EQ(window->Content().pmMacro->actions().size(), items);
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "");
     EXPECT_EQ(SmsCaption(), "短信模板内容");
 }
 
@@ -358,9 +358,9 @@ TEST_P(MacroTreeTest, FailingStatementsAreShownAndTheRootStillSelected) {
     const std::string log = LogFileText();
     EXPECT_NE(log.find("初始化直销短信模板第一步出错："), std::string::npos);
     EXPECT_NE(log.find("初始化直销短信模板第一层宏出错："), std::string::npos);
-    EXPECT_EQ(window->tvmacro->currentItem(), Root());
+    EXPECT_EQ(window->Content().tvmacro->currentItem(), Root());
     EXPECT_EQ(Root()->childCount(), 0);
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "other <A>");
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "other <A>");
 }
 
 INSTANTIATE_ON_ENGINES(MacroTreeTest);

@@ -48,12 +48,12 @@ protected:
         ADD_FAILURE() << "no row " << name;
         return -1;
     }
-    void PickParam(const std::string& name) { PickRow(window->gridParam, RowOf(window->gridParam, name, "C_PARAMNAME")); }
+    void PickParam(const std::string& name) { PickRow(window->Params().gridParam, RowOf(window->Params().gridParam, name, "C_PARAMNAME")); }
     void PickMasterParam(const std::string& name) {
-        PickRow(window->gridDSTaskParameter, RowOf(window->gridDSTaskParameter, name, "c_describe"));
+        PickRow(window->Params().gridDSTaskParameter, RowOf(window->Params().gridDSTaskParameter, name, "c_describe"));
     }
     std::string GridValue(const std::string& name) {
-        return window->gridParam->FieldValue(RowOf(window->gridParam, name, "C_PARAMNAME"), "C_VALUE");
+        return window->Params().gridParam->FieldValue(RowOf(window->Params().gridParam, name, "C_PARAMNAME"), "C_VALUE");
     }
 
     template <class Frame>
@@ -62,20 +62,20 @@ protected:
         for (Frame* frame : panel->findChildren<Frame*>(Qt::FindDirectChildrenOnly)) found = frame;
         return found;
     }
-    TfrmTaskParamEditDate* DateEditor() { return Editor<TfrmTaskParamEditDate>(window->pnlParamParent); }
-    TfrmTaskParamEditList* ListEditor() { return Editor<TfrmTaskParamEditList>(window->pnlParamParent); }
+    TfrmTaskParamEditDate* DateEditor() { return Editor<TfrmTaskParamEditDate>(window->Params().pnlParamParent); }
+    TfrmTaskParamEditList* ListEditor() { return Editor<TfrmTaskParamEditList>(window->Params().pnlParamParent); }
 
     Texts CheckListTexts(bool tickedOnly = false) {
         Texts texts;
-        for (int i = 0; i < window->chklstList->count(); ++i)
-            if (!tickedOnly || window->chklstList->item(i)->checkState() == Qt::Checked)
-                texts.push_back(window->chklstList->item(i)->text().toStdString());
+        for (int i = 0; i < window->Params().chklstList->count(); ++i)
+            if (!tickedOnly || window->Params().chklstList->item(i)->checkState() == Qt::Checked)
+                texts.push_back(window->Params().chklstList->item(i)->text().toStdString());
         return texts;
     }
     // The operator ticks or unticks an item, which selects it.
     void Tick(int item, bool ticked) {
-        window->chklstList->setCurrentRow(item);
-        window->chklstList->item(item)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        window->Params().chklstList->setCurrentRow(item);
+        window->Params().chklstList->item(item)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
 
     static constexpr const char* kChoiceSql =
@@ -90,8 +90,8 @@ TEST_P(ParameterGridTest, GridColumnsAreReadOnlyWithCentredTitles) {
         Texts titles;
         std::vector<int> widths;
     };
-    for (const Expected& e : {Expected{window->gridParam, {"C_PARAMNAME", "C_VALUE"}, {"参数名称", "参数值"}, {290, 290}},
-                              Expected{window->gridDSTaskParameter,
+    for (const Expected& e : {Expected{window->Params().gridParam, {"C_PARAMNAME", "C_VALUE"}, {"参数名称", "参数值"}, {290, 290}},
+                              Expected{window->Params().gridDSTaskParameter,
                                        {"c_describe", "c_format", "c_valuelist"},
                                        {"参数名称", "参数值", "描述"},
                                        {220, 80, 260}}}) {
@@ -107,7 +107,7 @@ TEST_P(ParameterGridTest, GridColumnsAreReadOnlyWithCentredTitles) {
             EXPECT_EQ(column.Alignment, Qt::AlignLeft);
         }
     }
-    EXPECT_EQ(window->CurParamEditor, nullptr);
+    EXPECT_EQ(window->Params().CurParamEditor, nullptr);
 }
 
 TEST_P(ParameterGridTest, EachTypeIsEditedInTheFrameOrCheckListThatFits) {
@@ -121,11 +121,11 @@ TEST_P(ParameterGridTest, EachTypeIsEditedInTheFrameOrCheckListThatFits) {
     Open();
     Select("apply");
 
-    EXPECT_EQ(window->cdsParam.RecordCount(), 6);
-    EXPECT_EQ(window->gridParam->RecordCount(), 6);
+    EXPECT_EQ(window->Params().cdsParam.RecordCount(), 6);
+    EXPECT_EQ(window->Params().gridParam->RecordCount(), 6);
     EXPECT_EQ(GridValue("signature"), "【直销】");
-    for (int i = 0; i < window->gridParam->RecordCount(); ++i)
-        EXPECT_NE(window->gridParam->FieldValue(i, "C_PARAMNAME"), "of another template");
+    for (int i = 0; i < window->Params().gridParam->RecordCount(); ++i)
+        EXPECT_NE(window->Params().gridParam->FieldValue(i, "C_PARAMNAME"), "of another template");
 
     enum class Shown { DateWithPopup, Date, List, CheckList, Default };
     struct Case {
@@ -139,15 +139,15 @@ TEST_P(ParameterGridTest, EachTypeIsEditedInTheFrameOrCheckListThatFits) {
         SCOPED_TRACE(c.name);
         PickParam(c.name);
         const bool checkList = c.shown == Shown::CheckList;
-        EXPECT_EQ(window->pnlParamParent->isHidden(), checkList);
-        EXPECT_EQ(window->pnlRight->isHidden(), !checkList);
-        EXPECT_EQ(window->spliter->isHidden(), !checkList);
+        EXPECT_EQ(window->Params().pnlParamParent->isHidden(), checkList);
+        EXPECT_EQ(window->Params().pnlRight->isHidden(), !checkList);
+        EXPECT_EQ(window->Params().spliter->isHidden(), !checkList);
         if (checkList) continue;
         const bool list = c.shown == Shown::List;
         TfrmTaskParamEditBase* expected = list ? static_cast<TfrmTaskParamEditBase*>(ListEditor()) : DateEditor();
-        ASSERT_EQ(window->CurParamEditor, expected);
+        ASSERT_EQ(window->Params().CurParamEditor, expected);
         EXPECT_FALSE(expected->isHidden());
-        EXPECT_EQ(window->pnlParamParent->height(), c.height);
+        EXPECT_EQ(window->Params().pnlParamParent->height(), c.height);
         if (!list) EXPECT_EQ(DateEditor()->ValuePopup() != nullptr, c.shown == Shown::DateWithPopup);
     }
     // The list editor shows the stored code's choice; the default editor the name and value.
@@ -176,10 +176,10 @@ TEST_P(ParameterGridTest, EditedValuesAreWrittenIntoTheRowWhenItIsLeft) {
     Select("apply");
 
     PickParam("text");
-    window->CurParamEditor->SetValue("  new text ");
+    window->Params().CurParamEditor->SetValue("  new text ");
     PickParam("choice");
     EXPECT_EQ(GridValue("text"), "new text");
-    EXPECT_EQ(window->cdsParam.FieldByName("C_PARAMNAME").AsString(), "choice");
+    EXPECT_EQ(window->Params().cdsParam.FieldByName("C_PARAMNAME").AsString(), "choice");
     ListEditor()->cmbValueList->setCurrentIndex(1);
     PickParam("pattern");
     EXPECT_EQ(GridValue("choice"), "1");
@@ -219,7 +219,7 @@ TEST_P(ParameterGridTest, MultiChoiceRowsAreTickedFromTheirValueAndGiveTheTicked
     // The editor shown before the check list stays the current one while its panel is hidden.
     PickParam("none ticked");
     EXPECT_EQ(CheckListTexts(true), Texts{});
-    EXPECT_EQ(window->CurParamEditor, DateEditor());
+    EXPECT_EQ(window->Params().CurParamEditor, DateEditor());
     Tick(1, true);
     PickParam("no list");
     EXPECT_EQ(GridValue("none ticked"), "02;");
@@ -251,7 +251,7 @@ TEST_P(ParameterGridTest, CheckListAnswersARealClick) {
     window->show();
     Select("apply");
     QApplication::processEvents();
-    QListWidget* list = window->chklstList;
+    QListWidget* list = window->Params().chklstList;
     ASSERT_EQ(list->count(), 3);
     // A click on the first item's check box ticks it and unticks the others.
     QStyleOptionViewItem option;
@@ -272,7 +272,7 @@ TEST_P(ParameterGridTest, ACheckListNeverGivesTheValueOfAnotherRow) {
     Select("apply");
     PickParam("levels");
     PickParam("padded");
-    EXPECT_FALSE(window->pnlParamParent->isHidden());
+    EXPECT_FALSE(window->Params().pnlParamParent->isHidden());
     EXPECT_EQ(CheckListTexts(true), (Texts{"01-A"}));
     PickParam("levels");
     EXPECT_EQ(GridValue("padded"), "03;");
@@ -283,9 +283,9 @@ TEST_P(ParameterGridTest, ACategoryShowsTheGeneralParameters) {
     Param(11, 2, "1", "own", "o");
     Open();
     Select("申请类");
-    ASSERT_EQ(window->gridParam->RecordCount(), 1);
-    EXPECT_EQ(window->gridParam->FieldValue(0, "C_PARAMNAME"), "general");
-    EXPECT_EQ(window->CurParamEditor, DateEditor());
+    ASSERT_EQ(window->Params().gridParam->RecordCount(), 1);
+    EXPECT_EQ(window->Params().gridParam->FieldValue(0, "C_PARAMNAME"), "general");
+    EXPECT_EQ(window->Params().CurParamEditor, DateEditor());
 }
 
 TEST_P(ParameterGridTest, MasterParametersAreEditedBelowTheirOwnGrid) {
@@ -296,37 +296,37 @@ TEST_P(ParameterGridTest, MasterParametersAreEditedBelowTheirOwnGrid) {
     MasterParam(5, "2", "choice", "1", "0-no;1-yes");
     Open();
     Select("master");
-    ASSERT_EQ(window->gridDSTaskParameter->RecordCount(), 5);
-    EXPECT_EQ(window->gridDSTaskParameter->FieldValue(1, "c_valuelist"), "described");
-    auto* masterDate = Editor<TfrmTaskParamEditDate>(window->pnlParameterParent);
-    auto* masterList = Editor<TfrmTaskParamEditList>(window->pnlParameterParent);
-    EXPECT_EQ(window->CurParamEditor, masterDate);
+    ASSERT_EQ(window->Params().gridDSTaskParameter->RecordCount(), 5);
+    EXPECT_EQ(window->Params().gridDSTaskParameter->FieldValue(1, "c_valuelist"), "described");
+    auto* masterDate = Editor<TfrmTaskParamEditDate>(window->Params().pnlParameterParent);
+    auto* masterList = Editor<TfrmTaskParamEditList>(window->Params().pnlParameterParent);
+    EXPECT_EQ(window->Params().CurParamEditor, masterDate);
     EXPECT_NE(masterDate->ValuePopup(), nullptr);
 
     for (const char* name : {"type four", "no type", "multi"}) {
         SCOPED_TRACE(name);
         PickMasterParam(name);
-        EXPECT_EQ(window->CurParamEditor, masterDate);
+        EXPECT_EQ(window->Params().CurParamEditor, masterDate);
         EXPECT_EQ(masterDate->edtDSParamName->text().toStdString(), name);
-        EXPECT_EQ(window->chklstList->count(), 0);
+        EXPECT_EQ(window->Params().chklstList->count(), 0);
         EXPECT_TRUE(DateEditor()->isHidden());
         EXPECT_TRUE(ListEditor()->isHidden());
     }
     PickMasterParam("choice");
-    EXPECT_EQ(window->CurParamEditor, masterList);
-    EXPECT_EQ(window->pnlParameterParent->height(), 65);
+    EXPECT_EQ(window->Params().CurParamEditor, masterList);
+    EXPECT_EQ(window->Params().pnlParameterParent->height(), 65);
     masterList->cmbValueList->setCurrentIndex(0);
     PickMasterParam("date format");
-    EXPECT_EQ(window->gridDSTaskParameter->FieldValue(4, "c_format"), "0");
+    EXPECT_EQ(window->Params().gridDSTaskParameter->FieldValue(4, "c_format"), "0");
     masterDate->SetValue(" <yy> ");
     PickMasterParam("choice");
-    EXPECT_EQ(window->gridDSTaskParameter->FieldValue(0, "c_format"), "<yy>");
+    EXPECT_EQ(window->Params().gridDSTaskParameter->FieldValue(0, "c_format"), "<yy>");
     // The default editor kept the Serial of its last accepted row, so the rows it showed
     // otherwise are not written from it.
     PickMasterParam("type four");
     masterDate->SetValue("changed");
     PickMasterParam("choice");
-    EXPECT_EQ(window->gridDSTaskParameter->FieldValue(1, "c_format"), "x");
+    EXPECT_EQ(window->Params().gridDSTaskParameter->FieldValue(1, "c_format"), "x");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -344,8 +344,8 @@ TEST_P(ParameterGridTest, FailedLoadsAreReportedAndKeepThePreviousRows) {
         const char* text;
         TClientDataSet* rows;
     };
-    for (const Case& c : {Case{"other apply", "读取子直销模板参数出错：", &window->cdsParam},
-                          Case{"master", "读取直销模板参数出错：", &window->cdsDSTaskParameter}}) {
+    for (const Case& c : {Case{"other apply", "读取子直销模板参数出错：", &window->Params().cdsParam},
+                          Case{"master", "读取直销模板参数出错：", &window->Params().cdsDSTaskParameter}}) {
         SCOPED_TRACE(c.node);
         boxes.Clear();
         Select(c.node);
@@ -369,12 +369,12 @@ TEST_P(ParameterGridTest, AFailingMultiChoiceStatementReachesTheOperatorsMove) {
     PickParam("broken");
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("no_such_table"), std::string::npos) << boxes.Boxes()[0].text;
-    EXPECT_FALSE(window->InAfterScroll);
+    EXPECT_FALSE(window->Params().InAfterScroll);
     EXPECT_EQ(CheckListTexts(), Texts{});
     // The grid goes on working, and the row whose list could not be filled keeps its value,
     // in the grid and through a save.
     PickParam("text");
-    EXPECT_EQ(window->CurParamEditor, DateEditor());
+    EXPECT_EQ(window->Params().CurParamEditor, DateEditor());
     EXPECT_EQ(GridValue("broken"), "01;");
     PickParam("broken");
     boxes.Clear();
@@ -391,7 +391,7 @@ TEST_P(ParameterGridTest, AStoredCodeOutsideTheChoicesStaysUntilOneIsPicked) {
     MasterParam(2, "1", "other", "o");
     struct Case {
         const char* node;
-        ui::DataGrid* TfrmVeltoTask::*grid;
+        ui::DataGrid* templates::ParamGridsPage::*grid;
         const char* nameField;
         const char* valueField;
         const char* choiceRow;
@@ -400,19 +400,19 @@ TEST_P(ParameterGridTest, AStoredCodeOutsideTheChoicesStaysUntilOneIsPicked) {
         const char* table;
     };
     const Case cases[] = {
-        {"apply", &TfrmVeltoTask::gridParam, "C_PARAMNAME", "C_VALUE", "choice", "text", "7",
+        {"apply", &templates::ParamGridsPage::gridParam, "C_PARAMNAME", "C_VALUE", "choice", "text", "7",
          "select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 1"},
-        {"master", &TfrmVeltoTask::gridDSTaskParameter, "c_describe", "c_format", "master choice", "other", "9",
+        {"master", &templates::ParamGridsPage::gridDSTaskParameter, "c_describe", "c_format", "master choice", "other", "9",
          "select c_format from tsms_task_datafmt where l_serial = 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
         Open();
         Select(c.node);
-        ui::DataGrid* grid = (*window).*(c.grid);
+        ui::DataGrid* grid = window->Params().*(c.grid);
         const int choice = RowOf(grid, c.choiceRow, c.nameField);
         PickRow(grid, choice);
-        auto* editor = dynamic_cast<TfrmTaskParamEditList*>(window->CurParamEditor);
+        auto* editor = dynamic_cast<TfrmTaskParamEditList*>(window->Params().CurParamEditor);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->cmbValueList->currentIndex(), -1);
         PickRow(grid, RowOf(grid, c.otherRow, c.nameField));
@@ -437,7 +437,7 @@ TEST_P(ParameterGridTest, AnEditorOfTheOtherGridIsNeverWrittenIntoARow) {
     // The sub-template rows stay while the next load fails; the editor shown is the master's.
     Platform().Execute("drop table TSMS_TASKPARAMDS");
     Select("other apply");
-    ASSERT_EQ(window->cdsParam.FieldByName("L_SERIAL").AsInteger(), 1);
+    ASSERT_EQ(window->Params().cdsParam.FieldByName("L_SERIAL").AsInteger(), 1);
     PickParam("second");
     EXPECT_EQ(GridValue("text"), "sub value");
 }
@@ -453,7 +453,7 @@ protected:
 TEST_P(DemoParametersTest, DemoTemplatesShowTheirParameters) {
     Open();
     Select("申请受理通知");
-    EXPECT_EQ(window->gridParam->RecordCount(), 4);
+    EXPECT_EQ(window->Params().gridParam->RecordCount(), 4);
     PickParam("发送的客户级别");
     EXPECT_EQ(CheckListTexts(), (Texts{"1-普通客户", "2-银卡客户", "3-金卡客户"}));
     EXPECT_EQ(CheckListTexts(true), (Texts{"2-银卡客户", "3-金卡客户"}));
@@ -461,7 +461,7 @@ TEST_P(DemoParametersTest, DemoTemplatesShowTheirParameters) {
     QApplication::processEvents();
     testsupport::SavePicture(window->pcParameter, "parameter_check_list_" + EngineName());
     Select("直销短信模板");
-    EXPECT_EQ(window->gridDSTaskParameter->RecordCount(), 2);
+    EXPECT_EQ(window->Params().gridDSTaskParameter->RecordCount(), 2);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -178,8 +178,8 @@ TEST_P(TaskStateActionsTest, TheCopyHasTheParametersOfItsSource) {
     const int copy = window->edtTaskId->text().toInt();
     EXPECT_GT(copy, 21);
     Texts shown;
-    for (int row = 0; row < window->gridParam->RecordCount(); ++row)
-        shown.push_back(window->gridParam->FieldValue(row, "C_VALUE"));
+    for (int row = 0; row < window->Params().gridParam->RecordCount(); ++row)
+        shown.push_back(window->Params().gridParam->FieldValue(row, "C_VALUE"));
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (Texts{"general", "own"}));
     EXPECT_EQ(Column("select count(*) from TSMS_TASKPARAMDS where L_TASKID = " + std::to_string(copy)), "1");

@@ -66,7 +66,7 @@ protected:
     // The macro items of the macro tree below its root, by macro.
     std::map<std::string, TDsMacroItem*> MacroItems() {
         std::map<std::string, TDsMacroItem*> items;
-        for (QTreeWidgetItemIterator it(window->tvmacro); *it; ++it)
+        for (QTreeWidgetItemIterator it(window->Content().tvmacro); *it; ++it)
             if (MacroTreeNode* node = MacroTreeNode::Of(*it); node && node->MacroItem())
                 items[node->MacroItem()->c_macro] = node->MacroItem();
         return items;

@@ -45,8 +45,8 @@ TEST_P(TemplateSaveTest, MasterPropertiesGoThroughThePackageAndFormatsFollow) {
     window->cbCanOrderFrom->setCurrentIndex(1);
     window->cmbDepart->setCurrentIndex(2);
     // The format being edited is committed by the save itself.
-    window->CurParamEditor->SetValue(" <yy> ");
-    const int current = window->cdsDSTaskParameter.RecNo();
+    window->Params().CurParamEditor->SetValue(" <yy> ");
+    const int current = window->Params().cdsDSTaskParameter.RecNo();
     boxes.Clear();
     EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
 
@@ -69,8 +69,8 @@ TEST_P(TemplateSaveTest, MasterPropertiesGoThroughThePackageAndFormatsFollow) {
     EXPECT_EQ(Column("select l_depart from tsms_task where l_smsid = 1"), "9");
     EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "<yy>");
     EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 2"), "x");
-    EXPECT_EQ(window->cdsDSTaskParameter.RecNo(), current);
-    EXPECT_TRUE(HandlersAttached(window->cdsDSTaskParameter));
+    EXPECT_EQ(window->Params().cdsDSTaskParameter.RecNo(), current);
+    EXPECT_TRUE(HandlersAttached(window->Params().cdsDSTaskParameter));
     // The record has the new name; the tree keeps the old one until the window opens again.
     EXPECT_EQ(Node("master")->SmsTask()->c_describe, "直销新名称 ");
 
@@ -87,7 +87,7 @@ TEST_P(TemplateSaveTest, ARefusedMasterSaveWritesNoFormats) {
     Open();
     Select("master");
     window->edtDSTaskName->clear();
-    window->CurParamEditor->SetValue("<mm>");
+    window->Params().CurParamEditor->SetValue("<mm>");
     boxes.Clear();
     EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
     EXPECT_EQ(BoxTexts(), Texts{"保存直销模板属性出错: 直销模板名称不能为空"});
@@ -102,7 +102,7 @@ TEST_P(TemplateSaveTest, AMasterSaveFailingHalfWayLeavesNothingWritten) {
     Select("master");
     window->edtDSTaskName->setText("never stored");
     window->cbChannelOrder->setChecked(true);
-    window->CurParamEditor->SetValue("<mm>");
+    window->Params().CurParamEditor->SetValue("<mm>");
     // The package's second write fails after its first.
     Platform().Execute("drop table tsmsbusinessflag");
     boxes.Clear();
@@ -133,9 +133,9 @@ TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
         Open();
         Select("master");
         window->edtDSTaskName->setText("stored at last");
-        window->CurParamEditor->SetValue("same");
-        window->gridDSTaskParameter->View()->selectRow(1);
-        window->CurParamEditor->SetValue("same");
+        window->Params().CurParamEditor->SetValue("same");
+        window->Params().gridDSTaskParameter->View()->selectRow(1);
+        window->Params().CurParamEditor->SetValue("same");
         Platform().Execute(c.breaking);
         boxes.Clear();
         EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
@@ -147,8 +147,8 @@ TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
         EXPECT_EQ(Column("select c_describe from tsmsbusinessflag where l_smsid = 1"), "master");
         Platform().Execute(c.mending);
         EXPECT_EQ(Column("select c_format from tsms_task_datafmt where l_serial = 1"), "<yyyy>");
-        EXPECT_EQ(window->cdsDSTaskParameter.RecNo(), 1);
-        EXPECT_TRUE(HandlersAttached(window->cdsDSTaskParameter));
+        EXPECT_EQ(window->Params().cdsDSTaskParameter.RecNo(), 1);
+        EXPECT_TRUE(HandlersAttached(window->Params().cdsDSTaskParameter));
 
         // The edits are still in the window; mended, the same save goes through.
         boxes.Clear();
@@ -164,9 +164,9 @@ TEST_P(TemplateSaveTest, AFailingFormatUpdateRollsTheWholeMasterSaveBack) {
 TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     SelectWithEdits();
     // The general parameter first, then the sub-template's own one left in its editor.
-    window->CurParamEditor->SetValue("general new");
-    window->gridParam->View()->selectRow(1);
-    window->CurParamEditor->SetValue("own new");
+    window->Params().CurParamEditor->SetValue("general new");
+    window->Params().gridParam->View()->selectRow(1);
+    window->Params().CurParamEditor->SetValue("own new");
     window->cbUseLimitTime->setChecked(true);
     window->edtSendLimitTimeHS->setText("8");
     window->edtSendLimitTimeMS->setText("30");
@@ -176,8 +176,8 @@ TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     window->edtSendLimitDate->setText("");
     window->cbCheckwait->setChecked(true);
     window->cmbSendModel->setCurrentIndex(1);
-    window->edtWxurl->setText("  http://example.invalid/x  ");
-    QListWidget* pipes = window->lbSendPipe;
+    window->WeChat().edtWxurl->setText("  http://example.invalid/x  ");
+    QListWidget* pipes = window->Channels().lbSendPipe;
     ASSERT_EQ(pipes->count(), 3);
     for (int row : {0, 1, 2}) pipes->item(row)->setCheckState(row ? Qt::Checked : Qt::Unchecked);
     EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
@@ -206,8 +206,8 @@ TEST_P(TemplateSaveTest, SubTemplateSaveWritesMacrosPropertiesAndParameters) {
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 1"), "general new");
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "own new");
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 3"), "x");
-    EXPECT_EQ(window->cdsParam.RecNo(), 1);
-    EXPECT_TRUE(HandlersAttached(window->cdsParam));
+    EXPECT_EQ(window->Params().cdsParam.RecNo(), 1);
+    EXPECT_TRUE(HandlersAttached(window->Params().cdsParam));
     const TVeltoTask* task = Node("apply")->VeltoTask();
     EXPECT_EQ(task->c_pipe, "1,5;3,2;");
     EXPECT_EQ(task->l_limmittimes, 510);
@@ -239,10 +239,10 @@ TEST_P(TemplateSaveTest, MessageTypesLimitsAndChannelsAsStored) {
         window->edtSendLimitTimeMS->setText("30");
         window->edtSendLimitTimeHE->setText("23");
         window->edtSendLimitTimeME->setText("59");
-        for (int row = 0; row < window->lbSendPipe->count(); ++row) window->lbSendPipe->item(row)->setCheckState(Qt::Unchecked);
+        for (int row = 0; row < window->Channels().lbSendPipe->count(); ++row) window->Channels().lbSendPipe->item(row)->setCheckState(Qt::Unchecked);
         // "所有通道" wins over channels ticked after it.
-        window->lbSendPipe->item(c.allPipes ? 0 : 1)->setCheckState(Qt::Checked);
-        if (c.allPipes) window->lbSendPipe->item(2)->setCheckState(Qt::Checked);
+        window->Channels().lbSendPipe->item(c.allPipes ? 0 : 1)->setCheckState(Qt::Checked);
+        if (c.allPipes) window->Channels().lbSendPipe->item(2)->setCheckState(Qt::Checked);
         boxes.Clear();
         EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
         EXPECT_EQ(Column("select c_mediatype from tsms_taskds where l_smsid = 11"), c.mediatype);
@@ -298,12 +298,12 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
         window->cbCheckwait->setChecked(true);
         // Two rows of the WeChat list and two parameters that only a unique index refuses.
         for (int row : {0, 1}) {
-            window->cdsWxMacro.MoveTo(row);
-            window->cdsWxMacro.SetFieldValue("C_WX_MACRONAME", "名");
+            window->WeChat().cdsWxMacro.MoveTo(row);
+            window->WeChat().cdsWxMacro.SetFieldValue("C_WX_MACRONAME", "名");
         }
-        window->CurParamEditor->SetValue("same");
-        window->gridParam->View()->selectRow(1);
-        window->CurParamEditor->SetValue("same");
+        window->Params().CurParamEditor->SetValue("same");
+        window->Params().gridParam->View()->selectRow(1);
+        window->Params().CurParamEditor->SetValue("same");
         const std::string before = StoredRows();
         Platform().Execute(c.breaking);
         EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
@@ -317,15 +317,15 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
         }
         Platform().Execute(c.mending);
         EXPECT_EQ(StoredRows(), before);
-        EXPECT_EQ(window->cdsParam.RecNo(), 1);
-        EXPECT_TRUE(HandlersAttached(window->cdsParam));
+        EXPECT_EQ(window->Params().cdsParam.RecNo(), 1);
+        EXPECT_TRUE(HandlersAttached(window->Params().cdsParam));
         EXPECT_EQ(MacroItems()["<OWNFMT>"]->c_content, "O<VC_NAME>");
-        EXPECT_EQ(window->gridParam->FieldValue(0, "C_VALUE"), "same");
-        EXPECT_EQ(window->cdsWxMacro.RecordCount(), 2);
+        EXPECT_EQ(window->Params().gridParam->FieldValue(0, "C_VALUE"), "same");
+        EXPECT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 2);
 
         // Mended, the same edits are saved as a whole.
         boxes.Clear();
-        window->CurParamEditor->SetValue("own new");
+        window->Params().CurParamEditor->SetValue("own new");
         EXPECT_TRUE(window->SaveTask(window->tvVeltoTask->currentItem()));
         EXPECT_EQ(BoxTexts(), Texts{"保存成功！"});
         EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 2"), "O<VC_NAME>");
@@ -350,9 +350,9 @@ TEST_P(TemplateSaveTest, AFailingStepRollsTheWholeSaveBack) {
 TEST_P(TemplateSaveTest, ARefusedWeChatCheckWritesNothing) {
     Platform().Execute("update TWX_SMSTASKDS_MACRO set C_COLOR = '#FF0000' where L_ORDER = 1");
     SelectWithEdits();
-    window->edtWxMarco->setPlainText("{{a.DATA}} {{b.DATA}} {{c.DATA}}");
-    window->btnGetWXMarco->click();
-    ASSERT_EQ(window->cdsWxMacro.RecordCount(), 3);
+    window->WeChat().edtWxMarco->setPlainText("{{a.DATA}} {{b.DATA}} {{c.DATA}}");
+    window->WeChat().btnGetWXMarco->click();
+    ASSERT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 3);
     boxes.Clear();
     EXPECT_FALSE(window->SaveTask(window->tvVeltoTask->currentItem()));
     EXPECT_EQ(BoxTexts(), Texts{"保存直销子模板微信属性失败，[微信生成模板内容]存在已提取未使用的微信宏：{{c.DATA}}"});
@@ -361,7 +361,7 @@ TEST_P(TemplateSaveTest, ARefusedWeChatCheckWritesNothing) {
     EXPECT_EQ(Column("select count(*) from TWX_SMSTASKDS_MACRO where L_SMSID = 11"), "2");
     EXPECT_EQ(Column("select C_COLOR from TWX_SMSTASKDS_MACRO where L_SMSID = 11 and L_ORDER = 1"), "#FF0000");
     EXPECT_EQ(Column("select c_wxcontent from tsms_taskds where l_smsid = 11"), "{{a.DATA}} {{b.DATA}}");
-    EXPECT_EQ(window->cdsWxMacro.RecordCount(), 3);
+    EXPECT_EQ(window->WeChat().cdsWxMacro.RecordCount(), 3);
 
     // The operator leaves the edit; the next save of that sub-template passes its checks.
     Select("other apply");
@@ -395,61 +395,62 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
             db::Rows rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"});
             for (const std::string& macro : {std::string("{{a.DATA}}"), std::string("{{b.DATA}}"), third})
                 rows.Add({"", macro, "#173177"});
-            w.cdsWxMacro.SetData(std::move(rows));
+            w.WeChat().cdsWxMacro.SetData(std::move(rows));
         };
     };
-    const auto onPage = [](QWidget* TfrmVeltoTask::*page, QTabWidget* TfrmVeltoTask::*control) {
-        return [page, control](TfrmVeltoTask& w) { return (w.*control)->currentWidget() == w.*page; };
+    // The page, and the page control that should show it, as the window's pages hold them.
+    const auto onPage = [](auto page, auto control) {
+        return [page, control](TfrmVeltoTask& w) { return control(w)->currentWidget() == page(w); };
     };
     const Case cases[] = {
         {"WeChat macro of 201 bytes", wxList("{{" + chinese(96) + ".DATA}}"), "微信宏", 200,
          [](TfrmVeltoTask& w) {
-             return w.pcParameter->currentWidget() == w.tsWxMarco && w.cdsWxMacro.RecNo() == 2;
+             return w.pcParameter->currentWidget() == w.WeChat().tsWxMarco && w.WeChat().cdsWxMacro.RecNo() == 2;
          },
          nullptr},
         {"WeChat macro of 200 bytes", wxList("{{" + chinese(95) + "x.DATA}}"), nullptr, 0, {}, nullptr},
-        {"template ID of 102 bytes", [&](TfrmVeltoTask& w) { w.edtWxtaskid->setText(q(chinese(51))); }, "模板ID", 100,
-         onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxtaskid"},
-        {"link of 302 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(151))); }, "消息点击超级链接",
-         300, onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxurl"},
-        {"link of 300 bytes", [&](TfrmVeltoTask& w) { w.edtWxurl->setText(q(chinese(150))); }, nullptr, 0, {}, nullptr},
-        {"border colour of 22 bytes", [&](TfrmVeltoTask& w) { w.edtWxtopcolor->setText(q(chinese(11))); },
-         "消息边框颜色", 20, onPage(&TfrmVeltoTask::tsWx, &TfrmVeltoTask::pcTask), "edtWxtopcolor"},
-        {"SMS content of 4001 bytes", [&](TfrmVeltoTask& w) { w.redtTaskContent->setPlainText(q(chinese(2000) + "x")); },
+        {"template ID of 102 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxtaskid->setText(q(chinese(51))); }, "模板ID", 100,
+         onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtaskid"},
+        {"link of 302 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxurl->setText(q(chinese(151))); }, "消息点击超级链接",
+         300, onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxurl"},
+        {"link of 300 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxurl->setText(q(chinese(150))); }, nullptr, 0, {}, nullptr},
+        {"border colour of 22 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxtopcolor->setText(q(chinese(11))); },
+         "消息边框颜色", 20, onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWx; }, [](TfrmVeltoTask& w) { return w.pcTask; }), "edtWxtopcolor"},
+        {"SMS content of 4001 bytes", [&](TfrmVeltoTask& w) { w.Content().redtTaskContent->setPlainText(q(chinese(2000) + "x")); },
          "短信模板内容", 4000,
          [](TfrmVeltoTask& w) {
-             return w.pcTask->currentWidget() == w.tsProperty && w.pgcContent->currentWidget() == w.tsContent_dx &&
-                    w.tvmacro->currentItem() == w.tvmacro->topLevelItem(0);
+             return w.pcTask->currentWidget() == w.tsProperty && w.Content().pgcContent->currentWidget() == w.Content().tsContent_dx &&
+                    w.Content().tvmacro->currentItem() == w.Content().tvmacro->topLevelItem(0);
          },
          "redtTaskContent"},
         {"format macro of 4001 bytes",
          [&](TfrmVeltoTask& w) {
-             for (QTreeWidgetItemIterator it(w.tvmacro); *it; ++it)
-                 if ((*it)->text(0) == "<OWNFMT>") w.tvmacro->setCurrentItem(*it);
-             w.redtTaskContent->setPlainText(q(chinese(2000) + "y"));
-             w.tvmacro->setCurrentItem(w.tvmacro->topLevelItem(0));
+             for (QTreeWidgetItemIterator it(w.Content().tvmacro); *it; ++it)
+                 if ((*it)->text(0) == "<OWNFMT>") w.Content().tvmacro->setCurrentItem(*it);
+             w.Content().redtTaskContent->setPlainText(q(chinese(2000) + "y"));
+             w.Content().tvmacro->setCurrentItem(w.Content().tvmacro->topLevelItem(0));
          },
          "格式宏<OWNFMT>", 4000,
          [&](TfrmVeltoTask& w) {
-             return w.pgcContent->currentWidget() == w.tsContent_dx && w.tvmacro->currentItem()->text(0) == "<OWNFMT>" &&
-                    w.redtTaskContent->toPlainText() == q(chinese(2000) + "y");
+             return w.Content().pgcContent->currentWidget() == w.Content().tsContent_dx && w.Content().tvmacro->currentItem()->text(0) == "<OWNFMT>" &&
+                    w.Content().redtTaskContent->toPlainText() == q(chinese(2000) + "y");
          },
          "redtTaskContent"},
-        {"WeChat template of 4002 bytes", [&](TfrmVeltoTask& w) { w.edtWxMarco->setPlainText(q(chinese(2001))); },
-         "微信模板内容", 4000, onPage(&TfrmVeltoTask::tsWxMarco, &TfrmVeltoTask::pcParameter), "edtWxMarco"},
+        {"WeChat template of 4002 bytes", [&](TfrmVeltoTask& w) { w.WeChat().edtWxMarco->setPlainText(q(chinese(2001))); },
+         "微信模板内容", 4000, onPage([](TfrmVeltoTask& w) { return w.WeChat().tsWxMarco; }, [](TfrmVeltoTask& w) { return w.pcParameter; }), "edtWxMarco"},
         {"generated content of 4002 bytes",
-         [&](TfrmVeltoTask& w) { w.redtTaskContentWX->setPlainText(q(chinese(2001))); }, "微信生成模板内容", 4000,
-         onPage(&TfrmVeltoTask::tsContent_wx, &TfrmVeltoTask::pgcContent), "redtTaskContentWX"},
+         [&](TfrmVeltoTask& w) { w.Content().redtTaskContentWX->setPlainText(q(chinese(2001))); }, "微信生成模板内容", 4000,
+         onPage([](TfrmVeltoTask& w) { return w.Content().tsContent_wx; }, [](TfrmVeltoTask& w) { return w.Content().pgcContent; }), "redtTaskContentWX"},
         {"parameter of 501 bytes",
          [&](TfrmVeltoTask& w) {
-             w.gridParam->View()->selectRow(1);
-             w.CurParamEditor->SetValue(chinese(250) + "z");
-             w.gridParam->View()->selectRow(0);
+             w.Params().gridParam->View()->selectRow(1);
+             w.Params().CurParamEditor->SetValue(chinese(250) + "z");
+             w.Params().gridParam->View()->selectRow(0);
          },
          "p2", 500,
-         [](TfrmVeltoTask& w) { return w.pcParameter->currentWidget() == w.tsParameter && w.cdsParam.RecNo() == 1; },
+         [](TfrmVeltoTask& w) { return w.pcParameter->currentWidget() == w.Params().tsParameter && w.Params().cdsParam.RecNo() == 1; },
          "edtParamValue"},
-        {"parameter of 500 bytes", [&](TfrmVeltoTask& w) { w.CurParamEditor->SetValue(chinese(250)); }, nullptr, 0, {},
+        {"parameter of 500 bytes", [&](TfrmVeltoTask& w) { w.Params().CurParamEditor->SetValue(chinese(250)); }, nullptr, 0, {},
          nullptr},
     };
     for (const Case& c : cases) {
@@ -462,7 +463,7 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
         window->cbCheckwait->setChecked(true);
         c.edit(*window);
         window->pcTask->setCurrentWidget(window->tsLimmit);
-        window->pcParameter->setCurrentWidget(window->tsParameter);
+        window->pcParameter->setCurrentWidget(window->Params().tsParameter);
         window->cbMediaType_dx->setFocus();
         boxes.Clear();
         const std::string before = StoredRows();
@@ -484,7 +485,7 @@ TEST_P(TemplateSaveTest, ValuesTooLongForTheirColumnsAreRefusedBeforeAnyWrite) {
         if (c.focus)
             EXPECT_EQ(focused->objectName().toStdString(), c.focus);
         else
-            EXPECT_EQ(focused, window->gridWxMacro->View());
+            EXPECT_EQ(focused, window->WeChat().gridWxMacro->View());
         EXPECT_EQ(StoredRows(), before);
     }
     // What fits is stored whole on every engine.
@@ -504,20 +505,21 @@ TEST_P(TemplateSaveTest, MasterValuesTooLongAreRefusedBeforeThePackageRuns) {
         const char* field;
         int bytes;
         std::function<void(TfrmVeltoTask&)> edit;
-        QWidget* TfrmVeltoTask::*page;
-        QTabWidget* TfrmVeltoTask::*control;
+        std::function<QWidget*(TfrmVeltoTask&)> page;
+        std::function<QTabWidget*(TfrmVeltoTask&)> control;
         const char* focus;
     };
     const Case cases[] = {
         {"模板名称", 100, [&](TfrmVeltoTask& w) { w.edtDSTaskName->setText(QString::fromStdString(chinese(51))); },
-         &TfrmVeltoTask::tsTaskProperty, &TfrmVeltoTask::pcTask, "edtDSTaskName"},
+         [](TfrmVeltoTask& w) { return w.tsTaskProperty; }, [](TfrmVeltoTask& w) { return w.pcTask; }, "edtDSTaskName"},
         {"date format", 500,
          [&](TfrmVeltoTask& w) {
              w.edtDSTaskName->setText("renamed");
-             w.CurParamEditor->SetValue(chinese(251));
-             w.gridDSTaskParameter->View()->selectRow(1);
+             w.Params().CurParamEditor->SetValue(chinese(251));
+             w.Params().gridDSTaskParameter->View()->selectRow(1);
          },
-         &TfrmVeltoTask::tsTaskParameter, &TfrmVeltoTask::pcParameter, "edtParamValue"},
+         [](TfrmVeltoTask& w) { return w.Params().tsTaskParameter; }, [](TfrmVeltoTask& w) { return w.pcParameter; },
+         "edtParamValue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -532,7 +534,7 @@ TEST_P(TemplateSaveTest, MasterValuesTooLongAreRefusedBeforeThePackageRuns) {
         const std::string text =
             std::string("保存直销模板属性失败，[") + c.field + "]超过" + std::to_string(c.bytes) + "字节！";
         EXPECT_EQ(BoxTexts(), Texts{text});
-        EXPECT_EQ(((*window).*(c.control))->currentWidget(), (*window).*(c.page));
+        EXPECT_EQ(c.control(*window)->currentWidget(), c.page(*window));
         ASSERT_NE(window->focusWidget(), nullptr);
         EXPECT_EQ(window->focusWidget()->objectName().toStdString(), c.focus);
         EXPECT_EQ(StoredRows(), before);
@@ -547,8 +549,8 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
     // Shown as stored: the quote guard leaves what the window shows alone.
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), stored);
-    EXPECT_FALSE(window->redtTaskContent->document()->isUndoAvailable());
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), stored);
+    EXPECT_FALSE(window->Content().redtTaskContent->document()->isUndoAvailable());
     Select("apply");
     Select("other apply");
     EXPECT_EQ(Node("other apply")->VeltoTask()->c_content, stored);
@@ -557,9 +559,9 @@ TEST_P(TemplateSaveTest, ASubTemplateLeftUneditedKeepsItsStoredContent) {
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 12"), stored);
     EXPECT_EQ(Column("select c_checkwait from tsms_taskds where l_smsid = 12"), "1");
     // An edit is written back as always, without quotes and trimmed, into the shown copy.
-    window->redtTaskContent->moveCursor(QTextCursor::End);
-    window->redtTaskContent->insertPlainText("!");
-    EXPECT_EQ(MacroTreeNode::Of(window->tvmacro->topLevelItem(0))->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
+    window->Content().redtTaskContent->moveCursor(QTextCursor::End);
+    window->Content().redtTaskContent->insertPlainText("!");
+    EXPECT_EQ(MacroTreeNode::Of(window->Content().tvmacro->topLevelItem(0))->VeltoTask()->c_content, "尊敬的<VC_NAME>，  !");
 }
 
 INSTANTIATE_ON_ENGINES(TemplateSaveTest);

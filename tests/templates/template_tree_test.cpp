@@ -135,11 +135,11 @@ protected:
         EXPECT_EQ(tab(window->pcTask, window->tsProperty), o.property);
         EXPECT_EQ(tab(window->pcTask, window->tsLimmit), o.limit);
         EXPECT_EQ(tab(window->pcTask, window->tsTaskProperty), o.taskProperty);
-        EXPECT_EQ(tab(window->pcTask, window->tsWx), o.wx);
-        EXPECT_EQ(tab(window->pcParameter, window->tsParameter), o.parameter);
-        EXPECT_EQ(tab(window->pcParameter, window->tsTaskParameter), o.taskParameter);
-        EXPECT_EQ(tab(window->pcParameter, window->tsWxMarco), o.wxMacro);
-        EXPECT_EQ(tab(window->pgcContent, window->tsContent_wx), o.contentWx);
+        EXPECT_EQ(tab(window->pcTask, window->WeChat().tsWx), o.wx);
+        EXPECT_EQ(tab(window->pcParameter, window->Params().tsParameter), o.parameter);
+        EXPECT_EQ(tab(window->pcParameter, window->Params().tsTaskParameter), o.taskParameter);
+        EXPECT_EQ(tab(window->pcParameter, window->WeChat().tsWxMarco), o.wxMacro);
+        EXPECT_EQ(tab(window->Content().pgcContent, window->Content().tsContent_wx), o.contentWx);
         EXPECT_EQ(!window->cbMediaType_wx->isHidden(), o.mediaWx);
         EXPECT_EQ(window->tbitemIsuse->isVisible(), o.isuse);
         EXPECT_EQ(window->tbitemUnuse->isVisible(), o.unuse);
@@ -149,9 +149,9 @@ protected:
         EXPECT_EQ(window->tbItemDel->isVisible(), o.del);
         EXPECT_EQ(window->pcTask->currentWidget(), window.get()->*o.front);
         const bool master = o.taskProperty;
-        EXPECT_EQ(window->pcParameter->currentWidget(), master ? window->tsTaskParameter : window->tsParameter);
+        EXPECT_EQ(window->pcParameter->currentWidget(), master ? window->Params().tsTaskParameter : window->Params().tsParameter);
         if (!master) {
-            EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_dx);
+            EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_dx);
         }
     }
 };
@@ -177,9 +177,9 @@ TEST_P(NodeOffersTest, PagesItemsAndActionsFollowTheSelectedNode) {
 class NodeDetailTest : public TemplateWindowTest {
 protected:
     void AddPipe(int interface, int channel, const char* name) {
-        window->lbSendPipe->addItem(new RecordListItem<TPipe>(
+        window->Channels().lbSendPipe->addItem(new RecordListItem<TPipe>(
             name, std::make_unique<TPipe>(TPipe{interface, channel, name})));
-        QListWidgetItem* item = window->lbSendPipe->item(window->lbSendPipe->count() - 1);
+        QListWidgetItem* item = window->Channels().lbSendPipe->item(window->Channels().lbSendPipe->count() - 1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -257,7 +257,7 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
     }
     Open();
     // The window's own list is replaced by channels of this test.
-    window->lbSendPipe->clear();
+    window->Channels().lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     AddPipe(1, 2, "A2");
     AddPipe(3, 4, "C4");
@@ -266,7 +266,7 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
         const std::string name = "sub " + std::to_string(++id);
         SCOPED_TRACE(name);
         Select(name);
-        EXPECT_EQ(Ticked(window->lbSendPipe), c.ticked);
+        EXPECT_EQ(Ticked(window->Channels().lbSendPipe), c.ticked);
         EXPECT_EQ(window->cbMediaType_dx->isChecked(), c.sms);
         EXPECT_EQ(window->cbMediaType_wx->isChecked(), c.weChat);
         EXPECT_EQ(!window->cmbSendModel->isHidden(), c.strategyShown);
@@ -277,12 +277,12 @@ TEST_P(NodeDetailTest, ChannelsMessageTypesAndStatusOfASubTemplate) {
         EXPECT_EQ(window->edtTaskId->text(), QString::number(id));
         EXPECT_EQ(window->edtBusinflag->text(), "024");
         EXPECT_EQ(window->edtFunctionNo->text(), "F1");
-        EXPECT_EQ(window->redtTaskContent->toPlainText(), "短信<A>");
-        EXPECT_EQ(window->redtTaskContentWX->toPlainText(), "微信");
-        EXPECT_EQ(window->edtWxMarco->toPlainText(), "{{first.DATA}}");
-        EXPECT_EQ(window->edtWxtaskid->text(), "WX1");
-        EXPECT_EQ(window->edtWxurl->text(), "http://x");
-        EXPECT_EQ(window->edtWxtopcolor->text(), "#173177");
+        EXPECT_EQ(window->Content().redtTaskContent->toPlainText(), "短信<A>");
+        EXPECT_EQ(window->Content().redtTaskContentWX->toPlainText(), "微信");
+        EXPECT_EQ(window->WeChat().edtWxMarco->toPlainText(), "{{first.DATA}}");
+        EXPECT_EQ(window->WeChat().edtWxtaskid->text(), "WX1");
+        EXPECT_EQ(window->WeChat().edtWxurl->text(), "http://x");
+        EXPECT_EQ(window->WeChat().edtWxtopcolor->text(), "#173177");
         EXPECT_EQ(window->cmbSendModel->currentIndex(), 1);
         EXPECT_TRUE(window->cbCheckwait->isChecked());
     }
@@ -294,30 +294,30 @@ TEST_P(NodeDetailTest, ACategoryEmptiesTheSubTemplateControls) {
                                        {"c_wxtaskid", "WX1"}, {"c_wxcontent", "{{a.DATA}}"}, {"c_checkwait", "1"}});
     Open();
     // The window's own list is replaced by channels of this test.
-    window->lbSendPipe->clear();
+    window->Channels().lbSendPipe->clear();
     AddPipe(0, 0, "所有通道");
     Select("sub");
-    window->tvmacro->addTopLevelItem(new QTreeWidgetItem(QStringList{"root"}));
-    window->LastContentText = "x";
+    window->Content().tvmacro->addTopLevelItem(new QTreeWidgetItem(QStringList{"root"}));
+    window->Content().LastContentText = "x";
     int contentChanges = 0;
-    QObject::connect(window->redtTaskContent, &QTextEdit::textChanged, [&] { ++contentChanges; });
+    QObject::connect(window->Content().redtTaskContent, &QTextEdit::textChanged, [&] { ++contentChanges; });
 
     Select("申请类");
     EXPECT_EQ(contentChanges, 0);
-    EXPECT_TRUE(window->LastContentText.empty());
-    EXPECT_EQ(window->pgcContent->tabText(window->pgcContent->indexOf(window->tsContent_dx)), "短信模板内容");
+    EXPECT_TRUE(window->Content().LastContentText.empty());
+    EXPECT_EQ(window->Content().pgcContent->tabText(window->Content().pgcContent->indexOf(window->Content().tsContent_dx)), "短信模板内容");
     for (QLineEdit* edit : {static_cast<QLineEdit*>(window->edtTaskName), static_cast<QLineEdit*>(window->edtTaskId),
                             static_cast<QLineEdit*>(window->edtSendLimitDate),
                             static_cast<QLineEdit*>(window->edtSendLimitTimeME),
-                            static_cast<QLineEdit*>(window->edtWxtaskid)})
+                            static_cast<QLineEdit*>(window->WeChat().edtWxtaskid)})
         EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
-    EXPECT_TRUE(window->redtTaskContent->toPlainText().isEmpty());
-    EXPECT_TRUE(window->edtWxMarco->toPlainText().isEmpty());
+    EXPECT_TRUE(window->Content().redtTaskContent->toPlainText().isEmpty());
+    EXPECT_TRUE(window->WeChat().edtWxMarco->toPlainText().isEmpty());
     EXPECT_FALSE(window->cbUseLimitDate->isChecked());
     EXPECT_FALSE(window->cbMediaType_dx->isChecked());
     EXPECT_FALSE(window->cbMediaType_wx->isChecked());
-    EXPECT_EQ(window->tvmacro->topLevelItemCount(), 0);
-    EXPECT_TRUE(Ticked(window->lbSendPipe).empty());
+    EXPECT_EQ(window->Content().tvmacro->topLevelItemCount(), 0);
+    EXPECT_TRUE(Ticked(window->Channels().lbSendPipe).empty());
     // What the sub-template set stays: the review box, and the disable item.
     EXPECT_TRUE(window->cbCheckwait->isChecked());
     EXPECT_TRUE(window->tbitemUnuse->isVisible());

@@ -64,20 +64,20 @@ TEST_P(TemplateWindowShellTest, OpensOverTheHostWindowWithItsControls) {
         captions << qobject_cast<QToolButton*>(window->TBToolbar1->widgetForAction(item))->defaultAction()->text();
     EXPECT_EQ(captions.join(','), "启用,停用,保存,复制,删除,帮助");
     EXPECT_EQ(window->Splitter_CV1->LeftContrl, window->plLeft);
-    EXPECT_EQ(window->Splitter_CV2->LeftContrl, window->pnlTaskLft);
+    EXPECT_EQ(window->Content().Splitter_CV2->LeftContrl, window->Content().pnlTaskLft);
     EXPECT_EQ(window->plLeft->width(), 225);
-    EXPECT_EQ(window->pnlParamParent->height(), 60);
+    EXPECT_EQ(window->Params().pnlParamParent->height(), 60);
     QStringList pages;
     for (int i = 0; i < window->pcTask->count(); ++i) pages << window->pcTask->tabText(i);
     EXPECT_EQ(pages.join(','), "模板属性,发送通道及限定时间,直销模板属性,微信");
-    EXPECT_EQ(window->edtWxtaskid->maxLength(), 100);
-    EXPECT_EQ(window->edtWxurl->maxLength(), 300);
-    EXPECT_EQ(window->edtWxtopcolor->maxLength(), 20);
+    EXPECT_EQ(window->WeChat().edtWxtaskid->maxLength(), 100);
+    EXPECT_EQ(window->WeChat().edtWxurl->maxLength(), 300);
+    EXPECT_EQ(window->WeChat().edtWxtopcolor->maxLength(), 20);
     EXPECT_EQ(window->cbCanOrderFrom->count(), 4);
 
     // State after construction: no node selected, all pages present, property page in front.
-    EXPECT_TRUE(window->Loading);
-    EXPECT_EQ(window->CurParamEditor, nullptr);
+    EXPECT_TRUE(window->Content().Loading);
+    EXPECT_EQ(window->Params().CurParamEditor, nullptr);
     EXPECT_EQ(window->tvVeltoTask->currentItem(), nullptr);
     for (int i = 0; i < window->pcTask->count(); ++i) EXPECT_TRUE(window->pcTask->isTabVisible(i));
     EXPECT_EQ(window->pcTask->currentWidget(), window->tsProperty);
@@ -162,20 +162,20 @@ TEST_P(TemplateWindowShellTest, FailingChoiceListsAreReportedAndTheWindowStillOp
 TEST_P(TemplateWindowShellTest, FreeTextInputsRefuseQuotesTypedOrPasted) {
     Open();
     window->show();
-    for (ui::TFlatEdit* edit : {window->edtDSTaskName, window->edtWxtaskid, window->edtWxurl, window->edtWxtopcolor}) {
+    for (ui::TFlatEdit* edit : {window->edtDSTaskName, window->WeChat().edtWxtaskid, window->WeChat().edtWxurl, window->WeChat().edtWxtopcolor}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         testsupport::TypeKeys(edit, "a'b");
         EXPECT_EQ(edit->text(), "ab");
         edit->setText("it's");
         EXPECT_EQ(edit->text(), "its");
     }
-    for (ui::TRichEdit* edit : {window->redtTaskContent, window->redtTaskContentWX, window->edtWxMarco}) {
+    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->WeChat().edtWxMarco}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         testsupport::TypeKeys(edit, "x'y");
         EXPECT_EQ(edit->toPlainText(), "xy");
     }
-    window->edtWxMarco->setPlainText("{{a'.DATA}}");
-    EXPECT_EQ(window->edtWxMarco->toPlainText(), "{{a.DATA}}");
+    window->WeChat().edtWxMarco->setPlainText("{{a'.DATA}}");
+    EXPECT_EQ(window->WeChat().edtWxMarco->toPlainText(), "{{a.DATA}}");
 }
 
 TEST_P(TemplateWindowShellTest, TheHelpActionCallsTheHelpLibraryWithItsTopic) {
@@ -225,7 +225,7 @@ TEST_P(TemplateWindowShellTest, SavesAPictureOfTheWindow) {
 TEST_P(TemplateWindowShellTest, ContentEditorsShowMacrosInASongFaceWithMatchingLatinLetters) {
     const std::string logBefore = LogFileText();
     Open();
-    for (ui::TRichEdit* edit : {window->redtTaskContent, window->redtTaskContentWX, window->edtWxMarco}) {
+    for (ui::TRichEdit* edit : {window->Content().redtTaskContent, window->Content().redtTaskContentWX, window->WeChat().edtWxMarco}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         const QStringList families = edit->font().families();
         ASSERT_FALSE(families.isEmpty());
@@ -235,8 +235,8 @@ TEST_P(TemplateWindowShellTest, ContentEditorsShowMacrosInASongFaceWithMatchingL
     }
     // The set-up installs the face; with it the underscore of a macro stays inside its line.
     ASSERT_TRUE(QFontDatabase::hasFamily("Noto Serif CJK SC"));
-    EXPECT_EQ(QFontInfo(window->redtTaskContent->font()).family(), "Noto Serif CJK SC");
-    const QFontMetrics metrics(window->redtTaskContent->font());
+    EXPECT_EQ(QFontInfo(window->Content().redtTaskContent->font()).family(), "Noto Serif CJK SC");
+    const QFontMetrics metrics(window->Content().redtTaskContent->font());
     EXPECT_LT(metrics.tightBoundingRect("_").bottom(), metrics.descent());
     EXPECT_EQ(LogFileText(), logBefore);
 }

@@ -16,24 +16,24 @@ namespace {
 
 class UneditedSaveTest : public TemplateSaveTest {
 protected:
-    TVeltoTask* Shown() { return MacroTreeNode::Of(window->tvmacro->topLevelItem(0))->VeltoTask(); }
+    TVeltoTask* Shown() { return MacroTreeNode::Of(window->Content().tvmacro->topLevelItem(0))->VeltoTask(); }
     // An edit of the operator's that has nothing to do with the fields under test.
     void AppendToContent(const QString& text) {
-        window->redtTaskContent->moveCursor(QTextCursor::End);
-        window->redtTaskContent->insertPlainText(text);
+        window->Content().redtTaskContent->moveCursor(QTextCursor::End);
+        window->Content().redtTaskContent->insertPlainText(text);
     }
     bool Save() { return window->SaveTask(window->tvVeltoTask->currentItem()); }
     int PipeRow(const std::string& name) {
-        for (int i = 0; i < window->lbSendPipe->count(); ++i)
-            if (window->lbSendPipe->item(i)->text().toStdString() == name) return i;
+        for (int i = 0; i < window->Channels().lbSendPipe->count(); ++i)
+            if (window->Channels().lbSendPipe->item(i)->text().toStdString() == name) return i;
         ADD_FAILURE() << "no channel " << name;
         return 0;
     }
     // The operator ticks or unticks a channel.
     void ClickPipe(const std::string& name, Qt::CheckState state) {
-        window->lbSendPipe->setCurrentRow(PipeRow(name));
-        window->lbSendPipe->currentItem()->setCheckState(state);
-        emit window->lbSendPipe->itemClicked(window->lbSendPipe->currentItem());
+        window->Channels().lbSendPipe->setCurrentRow(PipeRow(name));
+        window->Channels().lbSendPipe->currentItem()->setCheckState(state);
+        emit window->Channels().lbSendPipe->itemClicked(window->Channels().lbSendPipe->currentItem());
     }
 };
 
@@ -71,7 +71,7 @@ TEST_P(UneditedSaveTest, SubTemplateValuesNobodyEditedAreWrittenBackAsStored) {
         EXPECT_EQ(Column(read), c.stored.AsString());
         EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), "尊敬的<VC_NAME>!");
         // Shown as stored: nothing the window put into a control counts as an edit.
-        if (column == "c_wxtaskid") EXPECT_EQ(window->edtWxtaskid->text().toStdString(), "ab'c");
+        if (column == "c_wxtaskid") EXPECT_EQ(window->WeChat().edtWxtaskid->text().toStdString(), "ab'c");
         Platform().Execute("update tsms_taskds set c_content = '尊敬的<VC_NAME>', " + column + " = :v where l_smsid = 11",
                            {{"v", before}});
     }
@@ -173,12 +173,12 @@ TEST_P(UneditedSaveTest, ParameterRowsPassedOverKeepTheirStoredValues) {
                                     {"C_PARAMNAME", c.name}, {"C_VALUE", c.value}, {"C_VALUELIST", c.valueList}});
     Open();
     Select("apply");
-    QTableView* grid = window->gridParam->View();
-    for (int row = 0; row < window->cdsParam.RecordCount(); ++row) grid->selectRow(row);
+    QTableView* grid = window->Params().gridParam->View();
+    for (int row = 0; row < window->Params().cdsParam.RecordCount(); ++row) grid->selectRow(row);
     // The sub-template's own row, edited in its editor.
-    for (int row = 0; row < window->cdsParam.RecordCount(); ++row)
-        if (window->gridParam->FieldValue(row, "C_PARAMNAME") == "p2") grid->selectRow(row);
-    window->CurParamEditor->SetValue("own new");
+    for (int row = 0; row < window->Params().cdsParam.RecordCount(); ++row)
+        if (window->Params().gridParam->FieldValue(row, "C_PARAMNAME") == "p2") grid->selectRow(row);
+    window->Params().CurParamEditor->SetValue("own new");
     grid->selectRow(0);
     EXPECT_TRUE(Save());
     serial = 10;
@@ -244,7 +244,7 @@ TEST_P(UneditedSaveTest, AFailedSaveLeavesTheRecordAsStoredAndTheEditsInTheContr
     EXPECT_EQ(task->c_pipe, "1,5;");
     EXPECT_EQ(task->c_checkwait, "");
     EXPECT_EQ(task->c_content, "尊敬的<VC_NAME>");
-    EXPECT_EQ(window->lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
+    EXPECT_EQ(window->Channels().lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
     EXPECT_EQ(Shown()->c_content, "尊敬的<VC_NAME>!");
 
     boxes.Clear();
@@ -262,8 +262,8 @@ TEST_P(UneditedSaveTest, AFailedSaveLeavesTheRecordAsStoredAndTheEditsInTheContr
     Platform().Execute("alter table kept_aside rename to tsms_taskds");
     Select("other apply");
     Select("apply");
-    EXPECT_EQ(window->lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
-    EXPECT_EQ(window->redtTaskContent->toPlainText().toStdString(), "尊敬的<VC_NAME>!");
+    EXPECT_EQ(window->Channels().lbSendPipe->item(PipeRow("三号二"))->checkState(), Qt::Checked);
+    EXPECT_EQ(window->Content().redtTaskContent->toPlainText().toStdString(), "尊敬的<VC_NAME>!");
 }
 
 // The quote guards leave a value the window shows as it is, and that display is no edit;
@@ -276,22 +276,22 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
     Platform().Execute("update TSMS_TASKPARAMDS set C_VALUE = :v where L_SERIAL = 2", {{"v", "O'Neil"}});
     Open();
     Select("apply");
-    window->gridParam->View()->selectRow(1);
+    window->Params().gridParam->View()->selectRow(1);
     struct Case {
         const char* name;
         QString shown;
         const char* stored;
     };
     const Case cases[] = {
-        {"template ID", window->edtWxtaskid->text(), "ab'c"},
-        {"link", window->edtWxurl->text(), "u'rl"},
-        {"SMS content", window->redtTaskContent->toPlainText(), "it's <VC_NAME>"},
-        {"WeChat template", window->edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
-        {"parameter", QString::fromStdString(window->CurParamEditor->GetValue()), "O'Neil"},
+        {"template ID", window->WeChat().edtWxtaskid->text(), "ab'c"},
+        {"link", window->WeChat().edtWxurl->text(), "u'rl"},
+        {"SMS content", window->Content().redtTaskContent->toPlainText(), "it's <VC_NAME>"},
+        {"WeChat template", window->WeChat().edtWxMarco->toPlainText(), "{{a.DATA}} {{b.DATA}} 'x'"},
+        {"parameter", QString::fromStdString(window->Params().CurParamEditor->GetValue()), "O'Neil"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), c.stored) << c.name;
     window->cbCheckwait->setChecked(true);
-    window->gridParam->View()->selectRow(0);
+    window->Params().gridParam->View()->selectRow(0);
     EXPECT_TRUE(Save());
     EXPECT_EQ(Column("select c_wxtaskid from tsms_taskds where l_smsid = 11"), "ab'c");
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), "it's <VC_NAME>");
@@ -299,9 +299,9 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
     EXPECT_EQ(Column("select C_VALUE from TSMS_TASKPARAMDS where L_SERIAL = 2"), "O'Neil");
 
     // Pasted at the end: the edit's text loses its quotes and is written as the operator left it.
-    window->edtWxurl->end(false);
-    window->edtWxurl->insert("/x'");
-    EXPECT_EQ(window->edtWxurl->text().toStdString(), "url/x");
+    window->WeChat().edtWxurl->end(false);
+    window->WeChat().edtWxurl->insert("/x'");
+    EXPECT_EQ(window->WeChat().edtWxurl->text().toStdString(), "url/x");
     EXPECT_TRUE(Save());
     EXPECT_EQ(Column("select c_wxurl from tsms_taskds where l_smsid = 11"), "url/x");
     EXPECT_EQ(Column("select c_wxtaskid from tsms_taskds where l_smsid = 11"), "ab'c");
@@ -312,8 +312,8 @@ TEST_P(UneditedSaveTest, ShownValuesKeepTheirQuotesUntilTheOperatorEditsThem) {
 TEST_P(UneditedSaveTest, EachContentEditorKeepsItsOwnLastText) {
     Open();
     Select("apply");
-    const QString weChat = window->redtTaskContentWX->toPlainText();
-    window->redtTaskContent->setPlainText(weChat);
+    const QString weChat = window->Content().redtTaskContentWX->toPlainText();
+    window->Content().redtTaskContent->setPlainText(weChat);
     EXPECT_EQ(Shown()->c_content, weChat.toStdString());
     EXPECT_TRUE(Save());
     EXPECT_EQ(Column("select c_content from tsms_taskds where l_smsid = 11"), weChat.toStdString());

@@ -39,17 +39,17 @@ protected:
     }
 
     void Fill(const WxFields& f) {
-        window->edtWxMarco->setPlainText(QString::fromStdString(f.content));
-        window->redtTaskContentWX->setPlainText(QString::fromStdString(f.generated));
-        window->edtWxtaskid->setText(QString::fromStdString(f.templateId));
-        window->edtWxtopcolor->setText(QString::fromStdString(f.border));
+        window->WeChat().edtWxMarco->setPlainText(QString::fromStdString(f.content));
+        window->Content().redtTaskContentWX->setPlainText(QString::fromStdString(f.generated));
+        window->WeChat().edtWxtaskid->setText(QString::fromStdString(f.templateId));
+        window->WeChat().edtWxtopcolor->setText(QString::fromStdString(f.border));
         db::Rows rows({"C_WX_MACRONAME", "C_WX_MACRO", "C_COLOR"});
         for (const std::string& macro : f.listed) rows.Add({"", macro, "#173177"});
-        window->cdsWxMacro.SetData(std::move(rows));
+        window->WeChat().cdsWxMacro.SetData(std::move(rows));
         // Pages other than those a failure brings to view.
         window->pcTask->setCurrentWidget(window->tsLimmit);
-        window->pcParameter->setCurrentWidget(window->tsParameter);
-        window->pgcContent->setCurrentWidget(window->tsContent_dx);
+        window->pcParameter->setCurrentWidget(window->Params().tsParameter);
+        window->Content().pgcContent->setCurrentWidget(window->Content().tsContent_dx);
         window->cbMediaType_wx->setFocus();
         boxes.Clear();
     }
@@ -117,7 +117,7 @@ TEST_P(WxChecksTest, EachCheckRefusesWithItsMessage) {
         c.change(fields);
         Fill(fields);
         const std::string logBefore = LogFileText();
-        const bool passed = window->CheckWxTask();
+        const bool passed = window->WeChat().CheckWxTask();
         EXPECT_EQ(passed, c.message.empty());
         if (c.message.empty()) {
             EXPECT_TRUE(boxes.Boxes().empty());
@@ -132,14 +132,14 @@ TEST_P(WxChecksTest, EachCheckRefusesWithItsMessage) {
         EXPECT_EQ(LogFileText().substr(logBefore.size()).find(text) != std::string::npos, true);
         switch (c.place) {
             case Place::TemplatePage:
-                EXPECT_EQ(window->pcParameter->currentWidget(), window->tsWxMarco);
+                EXPECT_EQ(window->pcParameter->currentWidget(), window->WeChat().tsWxMarco);
                 EXPECT_EQ(window->pcTask->currentWidget(), window->tsLimmit);
                 break;
             case Place::GeneratedPage:
                 EXPECT_EQ(window->pcTask->currentWidget(), window->tsProperty);
-                EXPECT_EQ(window->pgcContent->currentWidget(), window->tsContent_wx);
+                EXPECT_EQ(window->Content().pgcContent->currentWidget(), window->Content().tsContent_wx);
                 break;
-            case Place::WxPage: EXPECT_EQ(window->pcTask->currentWidget(), window->tsWx); break;
+            case Place::WxPage: EXPECT_EQ(window->pcTask->currentWidget(), window->WeChat().tsWx); break;
         }
         QWidget* focused = window->focusWidget();
         ASSERT_NE(focused, nullptr);

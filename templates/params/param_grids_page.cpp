@@ -1,20 +1,22 @@
-// The parameter grids of the template window: the sub-template parameters in gridParam
-// (edited in the editor frame below it or, for multi-choice rows, in chklstList) and the
-// master template's data-format parameters in gridDSTaskParameter.
+#include "param_grids_page.h"
+
+#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <cstdio>
 
-#include "scoped_flag.h"
 #include "shared/service_log.h"
 #include "shared/text_trim.h"
-#include "task_tree_node.h"
-#include "templates/model/data_source.h"
+#include "templates/controls/named_controls.h"
+#include "templates/controls/scoped_flag.h"
 #include "templates/params/param_editors.h"
 #include "templates/params/task_param_edit_list.h"
+#include "templates/task_tree_node.h"
 #include "ui/message_box.h"
-#include "velto_task_form.h"
+
+namespace templates {
 
 namespace {
 
@@ -46,9 +48,73 @@ std::string Text(const TClientDataSet& rows, const char* field) { return rows.Fi
 
 int32_t Serial(const TClientDataSet& rows) { return int32_t(rows.FieldByName("l_serial").AsInteger()); }
 
+constexpr char kMasterParamSql[] =
+    "update tsms_task_datafmt set c_format = :c_format where l_serial = :l_serial and l_smsid = :l_smsid";
+constexpr char kSubParamSql[] =
+    "update tsms_taskparamds set c_value = :c_value where l_serial = :l_serial and l_taskid = :l_taskid";
+
 }  // namespace
 
-void TfrmVeltoTask::InitParamColumns() {
+ParamGridsPage::ParamGridsPage(THostContext* host, FieldEdits& edits, PageTurner& turner,
+                               std::unique_ptr<db::Query>& sharedQuery)
+    : TemplatePage(host, edits, turner, nullptr), qryShared(sharedQuery) {
+    tsParameter = BuildParameterPage();
+    tsTaskParameter = BuildTaskParameterPage();
+}
+
+// The frame shown goes first, then the registry of the others.
+ParamGridsPage::~ParamGridsPage() {
+    delete CurParamEditor;
+    CurParamEditor = nullptr;
+    FreeParamEditors();
+}
+
+void ParamGridsPage::CreateEditors() {
+    CreateParamEditors("0", pnlParamParent, Host);
+    CreateParamEditors("1", pnlParameterParent, Host);
+}
+
+QWidget* ParamGridsPage::BuildParameterPage() {
+    QWidget* page = Page("tsParameter");
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->setSpacing(0);
+    gridParam = Named(new ui::DataGrid, "gridParam");
+    gridColumn->addWidget(gridParam, 1);
+    pnlParamParent = Named(new QWidget, "pnlParamParent");
+    pnlParamParent->setFixedHeight(60);
+    gridColumn->addWidget(pnlParamParent);
+    row->addLayout(gridColumn, 1);
+    spliter = Named(new QFrame, "spliter");
+    spliter->setFrameShape(QFrame::VLine);
+    spliter->setFixedWidth(3);
+    row->addWidget(spliter);
+    pnlRight = Named(new QWidget, "pnlRight");
+    pnlRight->setFixedWidth(220);
+    auto* checkColumn = new QVBoxLayout(pnlRight);
+    checkColumn->setContentsMargins(0, 0, 0, 0);
+    chklstList = CheckList("chklstList");
+    checkColumn->addWidget(chklstList);
+    row->addWidget(pnlRight);
+    return page;
+}
+
+QWidget* ParamGridsPage::BuildTaskParameterPage() {
+    QWidget* page = Page("tsTaskParameter");
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    gridDSTaskParameter = Named(new ui::DataGrid, "gridDSTaskParameter");
+    column->addWidget(gridDSTaskParameter, 1);
+    pnlParameterParent = Named(new QWidget, "pnlParameterParent");
+    pnlParameterParent->setFixedHeight(60);
+    column->addWidget(pnlParameterParent);
+    return page;
+}
+
+void ParamGridsPage::InitParamColumns() {
     gridParam->AddColumn(ParamColumn("C_PARAMNAME", "参数名称", 290));
     gridParam->AddColumn(ParamColumn("C_VALUE", "参数值", 290));
     gridDSTaskParameter->ClearColumns();
@@ -67,17 +133,17 @@ void TfrmVeltoTask::InitParamColumns() {
     cdsDSTaskParameter.AfterScroll = [this] { cdsDSTaskParameterAfterScroll(); };
     CheckListEdits.Watch(chklstList, &QListWidget::itemChanged, {"C_VALUE"});
     // Ticking an item selects it, as a click on the platform's check list does.
-    connect(chklstList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    QObject::connect(chklstList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         chklstList->setCurrentItem(item);
         chklstListClickCheck();
     });
 }
 
-void TfrmVeltoTask::gridParamDrawColumnCell(QStyleOptionViewItem& cell) {
+void ParamGridsPage::gridParamDrawColumnCell(QStyleOptionViewItem& cell) {
     if (cell.state & QStyle::State_Selected) cell.palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
 }
 
-void TfrmVeltoTask::LoadTaskParams(const TaskTreeNode& node) {
+void ParamGridsPage::LoadTaskParams(const TaskTreeNode& node) {
     char sql[160];
     if (const TSmsTask* master = node.SmsTask()) {
         std::snprintf(sql, sizeof sql, "select * from tsms_task_datafmt t1 \r\nwhere t1.l_smsid = %d \r\norder by t1.l_serial",
@@ -92,7 +158,7 @@ void TfrmVeltoTask::LoadTaskParams(const TaskTreeNode& node) {
     }
 }
 
-void TfrmVeltoTask::LoadParamRows(TClientDataSet& rows, const std::string& sql, const std::string& failureText) {
+void ParamGridsPage::LoadParamRows(TClientDataSet& rows, const std::string& sql, const std::string& failureText) {
     try {
         qryShared->Close();
         qryShared->SetSQL(sql);
@@ -105,28 +171,28 @@ void TfrmVeltoTask::LoadParamRows(TClientDataSet& rows, const std::string& sql, 
     } catch (const std::exception& e) {
         qryShared->Close();
         const std::string text = failureText + e.what();
-        servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, text);
+        servicelog::LogToFile(Log(), text);
         ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
     }
 }
 
-void TfrmVeltoTask::ShowParamPanel(const std::string& type) {
+void ParamGridsPage::ShowParamPanel(const std::string& type) {
     const bool multiChoice = type == kMultiChoice;
     pnlParamParent->setVisible(!multiChoice);
     pnlRight->setVisible(multiChoice);
     spliter->setVisible(multiChoice);
 }
 
-void TfrmVeltoTask::ShowCurrentParamEditor(QWidget* panel, int32_t serial, const std::string& type,
+void ParamGridsPage::ShowCurrentParamEditor(QWidget* panel, int32_t serial, const std::string& type,
                                            const std::string& name, const std::string& value,
                                            const std::string& valueList) {
     CurParamEditor = ShowParamEditor(CurParamEditor, panel, serial, type, name, value, valueList);
     if (CurParamEditor) panel->setFixedHeight(CurParamEditor->GetEditorHeight());
 }
 
-void TfrmVeltoTask::cdsParamAfterScroll() {
+void ParamGridsPage::cdsParamAfterScroll() {
     if (InAfterScroll) return;
-    const templates::ScopedFlag guard(InAfterScroll);
+    const ScopedFlag guard(InAfterScroll);
     const int32_t serial = Serial(cdsParam);
     const std::string name = Text(cdsParam, "C_PARAMNAME");
     const std::string value = Text(cdsParam, "C_VALUE");
@@ -143,9 +209,9 @@ void TfrmVeltoTask::cdsParamAfterScroll() {
 // The statement is the platform's parameter configuration, run as stored. Its errors reach
 // the move that showed the row; the items added before stay. The list counts as the row's
 // only once its statement has run, so a failed fill never replaces the stored value.
-void TfrmVeltoTask::FillCheckList(const std::string& value, const std::string& valueList) {
+void ParamGridsPage::FillCheckList(const std::string& value, const std::string& valueList) {
     const QSignalBlocker filling(chklstList);
-    const templates::FieldEdits::Showing showing(CheckListEdits);
+    const FieldEdits::Showing showing(CheckListEdits);
     CheckListEdits.Clear();
     chklstList->clear();
     chklstListRecord = -1;
@@ -173,13 +239,13 @@ void TfrmVeltoTask::FillCheckList(const std::string& value, const std::string& v
 // Only a value the operator changed in the editor filled for that row is the row's; a
 // choice editor whose stored code is none of its choices holds no value until the operator
 // picks one.
-bool TfrmVeltoTask::EditorShowsRow(QWidget* panel, int32_t serial) const {
+bool ParamGridsPage::EditorShowsRow(QWidget* panel, int32_t serial) const {
     return CurParamEditor && CurParamEditor->parentWidget() == panel && CurParamEditor->Serial == serial &&
            CurParamEditor->ValueEdited() && CurParamEditor->HoldsValue();
 }
 
 // The save calls the commits too, also when there is no row to commit into.
-void TfrmVeltoTask::cdsParamBeforeScroll() {
+void ParamGridsPage::cdsParamBeforeScroll() {
     if (cdsParam.IsEmpty()) return;
     try {
         const std::string type = velto::TrimBlanksAndControls(Text(cdsParam, "C_TYPE"));
@@ -196,20 +262,20 @@ void TfrmVeltoTask::cdsParamBeforeScroll() {
         }
     } catch (const std::exception& e) {
         const std::string text = std::string("设置直销短信模板参数出错:") + e.what();
-        servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, text);
+        servicelog::LogToFile(Log(), text);
         ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
     }
 }
 
-void TfrmVeltoTask::cdsDSTaskParameterAfterScroll() {
+void ParamGridsPage::cdsDSTaskParameterAfterScroll() {
     if (InAfterScroll) return;
-    const templates::ScopedFlag guard(InAfterScroll);
+    const ScopedFlag guard(InAfterScroll);
     ShowCurrentParamEditor(pnlParameterParent, Serial(cdsDSTaskParameter), Text(cdsDSTaskParameter, "c_type"),
                            Text(cdsDSTaskParameter, "c_describe"), Text(cdsDSTaskParameter, "c_format"),
                            Text(cdsDSTaskParameter, "c_valuelist"));
 }
 
-void TfrmVeltoTask::cdsDSTaskParameterBeforeScroll() {
+void ParamGridsPage::cdsDSTaskParameterBeforeScroll() {
     if (cdsDSTaskParameter.IsEmpty()) return;
     try {
         if (EditorShowsRow(pnlParameterParent, Serial(cdsDSTaskParameter)))
@@ -220,7 +286,7 @@ void TfrmVeltoTask::cdsDSTaskParameterBeforeScroll() {
 }
 
 // The first item excludes the others.
-void TfrmVeltoTask::chklstListClickCheck() {
+void ParamGridsPage::chklstListClickCheck() {
     if (!cdsParam.Active() || cdsParam.IsEmpty() || chklstList->count() == 0) return;
     const QList<QListWidgetItem*> selected = chklstList->selectedItems();
     if (selected.isEmpty() || Text(cdsParam, "C_TYPE") != kMultiChoice) return;
@@ -234,3 +300,48 @@ void TfrmVeltoTask::chklstListClickCheck() {
         first->setCheckState(Qt::Unchecked);
     }
 }
+
+SaveStatements ParamGridsPage::MasterParamStatements() {
+    return ParamStatements({cdsDSTaskParameter, tsTaskParameter, kMasterParamSql, "tsms_task_datafmt", "c_format",
+                            "l_smsid", "c_describe", "保存直销模板参数出错: "});
+}
+
+SaveStatements ParamGridsPage::SubParamStatements() {
+    return ParamStatements({cdsParam, tsParameter, kSubParamSql, "TSMS_TASKPARAMDS", "c_value", "l_taskid",
+                            "C_PARAMNAME", "保存直销子模板参数出错: "});
+}
+
+// One update a parameter row; a failure logs its message, then the statement, and shows
+// the message alone.
+SaveStatements ParamGridsPage::ParamStatements(const ParamRows& rows) {
+    SaveStatements statements;
+    for (int row = 0; row < rows.dataSet.RecordCount(); ++row)
+        statements.push_back(
+            {rows.sql,
+             {rows.table,
+              {{rows.valueColumn, rows.dataSet.FieldValue(row, rows.valueColumn).AsString()},
+               {"l_serial", rows.dataSet.FieldValue(row, "l_serial").AsInteger()},
+               {rows.ownerColumn, rows.dataSet.FieldValue(row, rows.ownerColumn).AsInteger()}},
+              [this, rows, row](const std::string&) -> EditedField {
+                  return {rows.dataSet.FieldValue(row, rows.captionColumn).AsString(),
+                          [this, rows, row] { ShowParamRow(rows.dataSet, rows.page, row); }};
+              }},
+             [this, rows](const std::string& error) {
+                 const std::string text = rows.errorHead + error;
+                 servicelog::LogToFile(Log(), text);
+                 servicelog::LogToFile(Log(), rows.sql);
+                 ui::ShowMessage(text, "提示", ui::Buttons::Ok, ui::Icon::Error);
+             },
+             true});
+    return statements;
+}
+
+void ParamGridsPage::ShowParamRow(TClientDataSet& rows, QWidget* page, int row) {
+    Turner.BringToView(page, nullptr);
+    rows.MoveTo(row);
+    const bool multiChoice = &rows == &cdsParam && !pnlRight->isHidden();
+    QWidget* focus = multiChoice ? static_cast<QWidget*>(chklstList) : static_cast<QWidget*>(CurParamEditor);
+    if (focus) focus->setFocus();
+}
+
+}  // namespace templates

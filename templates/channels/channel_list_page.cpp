@@ -1,10 +1,11 @@
-// The channel list of the page "发送通道": "所有通道", the channels each enabled channel
-// interface reports, and the common channels of the platform database.
+#include "channel_list_page.h"
+
 #include <QStyledItemDelegate>
 #include <charconv>
 #include <functional>
 #include <set>
 
+#include "db/query.h"
 #include "shared/gbk.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
@@ -12,9 +13,11 @@
 #include "shared/sys_parameter.h"
 #include "templates/channels/channel_adapters.h"
 #include "templates/channels/pipe.h"
+#include "templates/controls/named_controls.h"
 #include "templates/controls/record_list_item.h"
 #include "ui/message_box.h"
-#include "velto_task_form.h"
+
+namespace templates {
 
 namespace {
 
@@ -74,9 +77,27 @@ std::string ProviderName(int interfaceNumber, THostContext* host) {
     }
 }
 
+std::string PipeItem(const TPipe& pipe) {
+    return std::to_string(pipe.l_interface) + "," + std::to_string(pipe.l_pipeno) + ";";
+}
+
 }  // namespace
 
-void TfrmVeltoTask::AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const std::string& name) {
+ChannelListPage::ChannelListPage(THostContext* host, FieldEdits& edits, PageTurner& turner, QObject* parent)
+    : TemplatePage(host, edits, turner, parent) {
+    lbSendPipe = CheckList("lbSendPipe");
+    AttachPipeHandlers();
+    Edits.Watch(lbSendPipe, &QListWidget::itemChanged, {"c_pipe"});
+}
+
+QVBoxLayout* ChannelListPage::BuildColumn() {
+    auto* column = new QVBoxLayout;
+    column->addWidget(Label("发送通道"));
+    column->addWidget(lbSendPipe);
+    return column;
+}
+
+void ChannelListPage::AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const std::string& name) {
     auto pipe = std::make_unique<TPipe>(TPipe{interfaceNumber, pipeNumber, name});
     auto* item = new RecordListItem<TPipe>(QString::fromStdString(name), std::move(pipe));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -84,7 +105,7 @@ void TfrmVeltoTask::AddPipe(int32_t interfaceNumber, int32_t pipeNumber, const s
     lbSendPipe->addItem(item);
 }
 
-void TfrmVeltoTask::AddAdapterPipes(int32_t interfaceNumber, const std::string& channelText) {
+void ChannelListPage::AddAdapterPipes(int32_t interfaceNumber, const std::string& channelText) {
     const int count = TStringMgr::GetItemCount(";", channelText);
     for (int i = 1; i <= count; ++i) {
         const std::string item = TStringMgr::GetItem(";", channelText, i, true);
@@ -94,13 +115,13 @@ void TfrmVeltoTask::AddAdapterPipes(int32_t interfaceNumber, const std::string& 
     }
 }
 
-void TfrmVeltoTask::LoadPipes() {
+void ChannelListPage::LoadPipes() {
     lbSendPipe->clear();
     AddPipe(0, 0, kAllPipes);
-    TServiceLog* log = Host ? Host->ServiceLog : nullptr;
-    for (const templates::PipeInterface& pipeInterface : templates::PipeInterfaces()) {
+    TServiceLog* log = Log();
+    for (const PipeInterface& pipeInterface : PipeInterfaces()) {
         if (!Host || !Host->PipeSwitches || Host->PipeSwitches->Switches[pipeInterface.switchByte] == 0) continue;
-        const templates::PipeChannelText channels = templates::ReadPipeChannels(pipeInterface, Host);
+        const PipeChannelText channels = ReadPipeChannels(pipeInterface, Host);
         if (channels.ok) {
             AddAdapterPipes(pipeInterface.number, channels.text);
             continue;
@@ -127,7 +148,7 @@ void TfrmVeltoTask::LoadPipes() {
 
 // A click on an item's check box makes it the current item, as the platform's check list
 // does; a tick by the space bar answers as a click does.
-void TfrmVeltoTask::AttachPipeHandlers() {
+void ChannelListPage::AttachPipeHandlers() {
     connect(lbSendPipe, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         lbSendPipe->setCurrentItem(item);
         lbSendPipeClick();
@@ -135,7 +156,7 @@ void TfrmVeltoTask::AttachPipeHandlers() {
     lbSendPipe->setItemDelegate(new KeyTickDelegate([this] { lbSendPipeClick(); }, lbSendPipe));
 }
 
-void TfrmVeltoTask::lbSendPipeClick() {
+void ChannelListPage::lbSendPipeClick() {
     QListWidgetItem* clicked = lbSendPipe->currentItem();
     if (!clicked || clicked->checkState() != Qt::Checked) return;
     const TPipe* pipe = RecordListItem<TPipe>::Of(clicked);
@@ -146,13 +167,7 @@ void TfrmVeltoTask::lbSendPipeClick() {
     }
 }
 
-namespace {
-std::string PipeItem(const TPipe& pipe) {
-    return std::to_string(pipe.l_interface) + "," + std::to_string(pipe.l_pipeno) + ";";
-}
-}  // namespace
-
-std::string TfrmVeltoTask::SelectedPipes(const std::string& stored) const {
+std::string ChannelListPage::SelectedPipes(const std::string& stored) const {
     std::string pipes;
     std::set<std::string> offered;
     for (int i = 0; i < lbSendPipe->count(); ++i) {
@@ -175,3 +190,24 @@ std::string TfrmVeltoTask::SelectedPipes(const std::string& stored) const {
     }
     return pipes;
 }
+
+void ChannelListPage::ShowPipes(const std::string& stored) {
+    const std::string pipes = ";" + stored + ";";
+    for (int i = 0; i < lbSendPipe->count(); ++i) {
+        const TPipe* pipe = RecordListItem<TPipe>::Of(lbSendPipe->item(i));
+        if (!pipe) continue;
+        const bool ticked =
+            pipe->l_interface == 0 ? stored.empty() : pipes.find(";" + PipeItem(*pipe)) != std::string::npos;
+        lbSendPipe->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void ChannelListPage::ClearTicks() {
+    for (int i = 0; i < lbSendPipe->count(); ++i) lbSendPipe->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void ChannelListPage::FillSubTask(TVeltoTask& task) const {
+    Edits.Take("c_pipe", task.c_pipe, [&] { return SelectedPipes(task.c_pipe); });
+}
+
+}  // namespace templates

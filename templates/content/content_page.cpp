@@ -1,8 +1,11 @@
-// The macro tree of the selected sub-template, its insert menu, and the SMS content
-// editor: counting, colouring known macros, and writing edits back into the record the
-// selected macro node stands for.
-#include <QSignalBlocker>
+#include "content_page.h"
 
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include "db/query.h"
 #include "shared/host_data_module.h"
 #include "shared/service_log.h"
 #include "shared/string_mgr.h"
@@ -10,18 +13,20 @@
 #include "templates/content/content_colouring.h"
 #include "templates/content/macro_tree_node.h"
 #include "templates/content/message_char_count.h"
+#include "templates/controls/named_controls.h"
 #include "templates/model/record_fields.h"
-#include "templates/model/velto_task.h"
 #include "ui/message_box.h"
 #include "ui/sql_wait_cursor.h"
-#include "velto_task_form.h"
 
-using templates::IntegerField;
-using templates::TextField;
+namespace templates {
 
 namespace {
 
 constexpr int kFirstLevelParentLimit = 10000;
+
+constexpr char kFormatMacroSql[] =
+    "update tsms_taskmacrods set c_content = :c_content where c_type = '2' and c_macro = :c_macro and l_serial = "
+    ":l_serial and l_taskid = :l_taskid";
 
 // Rows that may have children, and rows that have none, of one statement; kind filters the
 // rows further (the sub-template's number and, for children, the parent's serial).
@@ -80,28 +85,100 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-void TfrmVeltoTask::ReportMacroTreeError(const std::string& boxText, const std::string& logText) {
-    servicelog::LogToFile(Host ? Host->ServiceLog : nullptr, logText);
+ContentPage::ContentPage(THostContext* host, FieldEdits& edits, PageTurner& turner, QWidget* window,
+                         const ImageList& menuImages)
+    : TemplatePage(host, edits, turner, nullptr), window_(window), menuImages_(menuImages) {
+    pnlTaskLft = Named(new QWidget, "pnlTaskLft");
+    tvmacro = Named(new QTreeWidget, "tvmacro");
+    Splitter_CV2 = Named(new TSplitter_CV, "Splitter_CV2");
+    pmMacro = Named(new QMenu(window), "pmMacro");
+    pgcContent = Named(new QTabWidget, "pgcContent");
+    tsContent_dx = Page("tsContent_dx");
+    redtTaskContent = Named(new ui::TRichEdit, "redtTaskContent");
+    tsContent_wx = Page("tsContent_wx");
+    tbWxContent = Named(new QToolBar, "tbWxContent");
+    tbsbmntmInsertWXMacro = Named(new QMenu(QStringLiteral("插入微信宏"), window), "tbsbmntmInsertWXMacro");
+    redtTaskContentWX = Named(new ui::TRichEdit, "redtTaskContentWX");
+    // The SMS content and format macros are not watched: the SMS editor writes the
+    // operator's edits into the shown records itself (never while it only shows them).
+    Edits.Watch(redtTaskContentWX, &QTextEdit::textChanged, {"c_wxsmscontent"});
+    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX})
+        edit->OnKeyPress = [](QChar& key) { TStringMgr::BlockQuoteKey(key); };
+}
+
+ContentPage::~ContentPage() { Macros.Clear(); }
+
+QHBoxLayout* ContentPage::BuildRow() {
+    auto* contentRow = new QHBoxLayout;
+    contentRow->setSpacing(0);
+    pnlTaskLft->setFixedWidth(180);
+    auto* macroColumn = new QVBoxLayout(pnlTaskLft);
+    macroColumn->setContentsMargins(0, 0, 0, 0);
+    macroColumn->addWidget(Label("模板宏分层树"));
+    tvmacro->setHeaderHidden(true);
+    tvmacro->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    macroColumn->addWidget(tvmacro);
+    contentRow->addWidget(pnlTaskLft);
+    Splitter_CV2->LeftContrl = pnlTaskLft;
+    contentRow->addWidget(Splitter_CV2);
+
+    redtTaskContent->setAcceptRichText(false);
+    auto* smsColumn = new QVBoxLayout(tsContent_dx);
+    smsColumn->setContentsMargins(0, 0, 0, 0);
+    smsColumn->addWidget(redtTaskContent);
+    auto* wxColumn = new QVBoxLayout(tsContent_wx);
+    wxColumn->setContentsMargins(0, 0, 0, 0);
+    wxColumn->setSpacing(0);
+    auto* insertButton = Named(new QToolButton, "tbsbInsert");
+    insertButton->setText(QStringLiteral("插入>"));
+    insertButton->setPopupMode(QToolButton::InstantPopup);
+    auto* insertMenu = new QMenu(insertButton);
+    insertMenu->addMenu(tbsbmntmInsertWXMacro);
+    insertButton->setMenu(insertMenu);
+    tbWxContent->addWidget(insertButton);
+    wxColumn->addWidget(tbWxContent);
+    redtTaskContentWX->setAcceptRichText(false);
+    wxColumn->addWidget(redtTaskContentWX);
+    pgcContent->addTab(tsContent_dx, QStringLiteral("短信模板内容"));
+    pgcContent->addTab(tsContent_wx, QStringLiteral("微信生成模板内容"));
+    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(edit, &QWidget::customContextMenuRequested, this,
+                         [this, edit](const QPoint& at) { pmMacro->popup(edit->viewport()->mapToGlobal(at)); });
+    }
+    for (ui::TRichEdit* edit : {redtTaskContent, redtTaskContentWX}) edit->setFont(ContentFont(window_->font()));
+    contentRow->addWidget(pgcContent, 1);
+    return contentRow;
+}
+
+void ContentPage::AttachContentHandlers() {
+    QObject::connect(tvmacro, &QTreeWidget::currentItemChanged, this,
+                     [this](QTreeWidgetItem* node) { tvmacroChange(node); });
+    QObject::connect(redtTaskContent, &QTextEdit::textChanged, this, [this] { redtTaskContentChange(); });
+}
+
+void ContentPage::ReportMacroTreeError(const std::string& boxText, const std::string& logText) {
+    servicelog::LogToFile(Log(), logText);
     ui::ShowMessage(boxText, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
 }
 
-void TfrmVeltoTask::SetMacroNodeImages(MacroTreeNode* node) {
+void ContentPage::SetMacroNodeImages(MacroTreeNode* node) {
     if (node->IsFormatMacro())
         node->SetImages(imagelsttask, 2, 3);
     else
         node->SetImages(imagelsttask, 13, 14);
 }
 
-QAction* TfrmVeltoTask::AddMacroMenuItem(const TDsMacroItem& item) {
+QAction* ContentPage::AddMacroMenuItem(const TDsMacroItem& item) {
     const char* pattern = IsFormat(item) ? "插入格式宏[%1 - %2]" : "插入宏[%1 - %2]";
-    QAction* action = pmMacro->addAction(QIcon(imgTask.Image(12)),
+    QAction* action = pmMacro->addAction(QIcon(menuImages_.Image(12)),
                                          QString::fromUtf8(pattern).arg(Q(item.c_describe), Q(item.c_macro)));
     action->setToolTip(Q(item.c_macro));
-    connect(action, &QAction::triggered, this, [this, action] { InsertMacro(action); });
+    QObject::connect(action, &QAction::triggered, this, [this, action] { InsertMacro(action); });
     return action;
 }
 
-void TfrmVeltoTask::LoadMacroTree(TVeltoTask* task) {
+void ContentPage::LoadMacroTree(TVeltoTask* task) {
     const int smsid = task->l_smsid;
     if (task->IsCategory()) return;
     Macros.Clear();
@@ -191,7 +268,7 @@ void TfrmVeltoTask::LoadMacroTree(TVeltoTask* task) {
     tvmacro->setCurrentItem(root);
 }
 
-void TfrmVeltoTask::tvmacroChange(QTreeWidgetItem* item) {
+void ContentPage::tvmacroChange(QTreeWidgetItem* item) {
     const MacroTreeNode* node = MacroTreeNode::Of(item);
     if (!node) return;
     const bool root = item == tvmacro->topLevelItem(0) && node->VeltoTask();
@@ -210,19 +287,19 @@ void TfrmVeltoTask::tvmacroChange(QTreeWidgetItem* item) {
 
 // A text set anew loses its colours, also when it is the text the handler saw last. It is
 // no edit of the operator's: it keeps its quotes and cannot be undone.
-void TfrmVeltoTask::SetContentText(ui::TRichEdit* edit, const std::string& text) {
-    const templates::FieldEdits::Showing showing(Edits);
+void ContentPage::SetContentText(ui::TRichEdit* edit, const std::string& text) {
+    const FieldEdits::Showing showing(Edits);
     (edit == redtTaskContentWX ? LastContentTextWX : LastContentText).clear();
     edit->setPlainText(Q(text));
     edit->document()->clearUndoRedoStacks();
 }
 
-void TfrmVeltoTask::ShowContentCount(QWidget* page, const char* caption, const std::string& text) {
+void ContentPage::ShowContentCount(QWidget* page, const char* caption, const std::string& text) {
     pgcContent->setTabText(pgcContent->indexOf(page), QString::fromUtf8(caption) + "（当前字数：" +
-                                                          QString::number(templates::MessageCharCount(text)) + "）");
+                                                          QString::number(MessageCharCount(text)) + "）");
 }
 
-void TfrmVeltoTask::redtTaskContentChange() {
+void ContentPage::redtTaskContentChange() {
     if (!Edits.IsShowing()) TStringMgr::StripQuotes(redtTaskContent);
     const QString shown = redtTaskContent->toPlainText();
     const std::string text = shown.toStdString();
@@ -231,9 +308,9 @@ void TfrmVeltoTask::redtTaskContentChange() {
     LastContentText = text;
     {
         const QSignalBlocker quiet(redtTaskContent);
-        templates::CaretKeeper caret(redtTaskContent);
-        templates::ContentColours colours(redtTaskContent);
-        templates::ColourSmsMacros(colours, shown, Macros);
+        CaretKeeper caret(redtTaskContent);
+        ContentColours colours(redtTaskContent);
+        ColourSmsMacros(colours, shown, Macros);
         colours.Apply();
         caret.Restore();
     }
@@ -246,7 +323,62 @@ void TfrmVeltoTask::redtTaskContentChange() {
         node->MacroItem()->c_content = velto::TrimBlanksAndControls(text);
 }
 
-void TfrmVeltoTask::InsertMacro(QAction* item) {
+void ContentPage::InsertMacro(QAction* item) {
     ui::TRichEdit* edit = pgcContent->currentWidget() == tsContent_dx ? redtTaskContent : redtTaskContentWX;
     edit->insertPlainText(item->toolTip());
 }
+
+void ContentPage::ClearContent() {
+    pgcContent->setTabText(pgcContent->indexOf(tsContent_dx), QStringLiteral("短信模板内容"));
+    LastContentText.clear();
+    LastContentTextWX.clear();
+    {
+        const QSignalBlocker quiet(redtTaskContent);
+        redtTaskContent->clear();
+    }
+    redtTaskContentWX->clear();
+    tvmacro->clear();
+}
+
+void ContentPage::ShowMacroNodeText(QTreeWidgetItem* node) {
+    tvmacro->setCurrentItem(node);
+    Turner.BringToView(redtTaskContent, redtTaskContent);
+}
+
+// Format macros in the order of the tree's node list, every level, after its root.
+SaveStatements ContentPage::FormatMacroStatements() {
+    SaveStatements statements;
+    for (QTreeWidgetItemIterator it(tvmacro); *it; ++it) {
+        const MacroTreeNode* node = MacroTreeNode::Of(*it);
+        if (*it == tvmacro->topLevelItem(0) || !node || !node->IsFormatMacro()) continue;
+        const TDsMacroItem* item = node->MacroItem();
+        QTreeWidgetItem* shown = *it;
+        statements.push_back(
+            {kFormatMacroSql,
+             {"tsms_taskmacrods",
+              {{"c_content", item->c_content},
+               {"c_macro", item->c_macro},
+               {"l_serial", item->l_serial},
+               {"l_taskid", item->l_taskid}},
+              [this, item, shown](const std::string&) -> EditedField {
+                  return {"格式宏" + item->c_macro, [this, shown] { ShowMacroNodeText(shown); }};
+              }},
+             [this](const std::string& error) {
+                 servicelog::LogToFile(Log(), "保存直销子模板格式化宏出错: " + error);
+                 ui::ShowMessage("保存直销子模板格式化宏出错: " + error + "；ssql为：" + kFormatMacroSql, "提示",
+                                 ui::Buttons::Ok, ui::Icon::Error);
+             },
+             true});
+    }
+    return statements;
+}
+
+void ContentPage::FillSubTask(TVeltoTask& task) const {
+    // The shown copy of the record takes the operator's content edits, and only those.
+    if (const MacroTreeNode* root = MacroTreeNode::Of(tvmacro->topLevelItem(0)); root && root->VeltoTask())
+        task.c_content = root->VeltoTask()->c_content;
+    Edits.Take("c_wxsmscontent", task.c_wxsmscontent,
+               [this] { return velto::TrimBlanksAndControls(redtTaskContentWX->toPlainText().toStdString()); });
+}
+
+}  // namespace templates
