@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bound_text.h"
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "oracle_errors.h"
@@ -130,6 +131,7 @@ private:
                 code = sqlite3_bind_double(statement_, index, value.AsFloat());
             } else {
                 const std::string& text = *value.StoredText();
+                CheckBoundText(text, parameters_[i].name);
                 code = sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_STATIC);
             }
             if (code != SQLITE_OK) throw SqliteError(session_->handle, code);

@@ -142,7 +142,7 @@ TEST_P(TableCopy, NewRowsAreThoseAboveTheLastSerialTaken) {
 
 TEST_P(TableCopy, ALastSerialThatIsNoWholeNumberReachesTheCaller) {
     InsertSource(1);
-    for (const char* stored : {"abc", "2.5", "", "99999999999"}) {
+    for (const char* stored : {"abc", "2.5", "", "99999999999999999999"}) {
         cs().Execute("delete from tsms_parameter");
         SetMaxSerial(stored);
         EXPECT_THROW(Import("TSMSSEND", kSendTable), db::DbError) << stored;
@@ -326,7 +326,7 @@ TEST_P(TableCopy, AFailedSendSourceReadIsReportedOnlyWhenAsked) {
     EXPECT_EQ(file[0], shown[0]);
     EXPECT_TRUE(file[1].starts_with("select \rN_SERIAL, C_MOBILE, C_CONTENT,")) << file[1];
     EXPECT_NE(file[1].find(", f_repaycapital, f_payrealbalance, c_systartdate, c_syenddate, f_interest \r, VC_HOPEDATE "
-                           "\rfrom tsmssend \rwhere N_SERIAL > 0\rorder by N_SERIAL"),
+                           "\rfrom tsmssend \rwhere N_SERIAL > :after and N_SERIAL <= :upto\rorder by N_SERIAL"),
               std::string::npos)
         << file[1];
     EXPECT_TRUE(Serials().empty());
