@@ -13,6 +13,7 @@
 #include <string>
 
 #include "db/connection.h"
+#include "platform_schema.h"
 
 namespace schema {
 
@@ -22,11 +23,11 @@ inline constexpr int64_t kDefaultSerialMarginMinutes = 10;
 
 // DsDataMaxSerialNo as a whole number: records at or below it are settled. 0 when it is
 // absent or no whole number.
-int64_t SettledSerial(db::Connection& connection);
+SCHEMA_API int64_t SettledSerial(db::Connection& connection);
 
 // Notes the interface table's highest serial as seen at `now` and moves DsDataMaxSerialNo
 // (now `settled`) up to the highest serial seen a margin before `now`; it never moves down.
-void AdvanceSettledSerial(db::Connection& connection, const std::string& interfaceTable, int64_t settled,
-                          std::time_t now);
+SCHEMA_API void AdvanceSettledSerial(db::Connection& connection, const std::string& interfaceTable, int64_t settled,
+                                     std::time_t now);
 
 }  // namespace schema
