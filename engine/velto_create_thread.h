@@ -68,6 +68,7 @@ private:
     // Start-up and passes; returns on an early end.
     void Work(std::unique_ptr<db::Query>& startupQuery);
     void Pass(const std::string& interfaceTable);
+    void ReportSerialMargin();
     void Recover(const std::string& message);
     void RebuildConnection();
     void Reconnect();

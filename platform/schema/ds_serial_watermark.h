@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "db/connection.h"
@@ -20,6 +21,14 @@ namespace schema {
 inline constexpr const char* kSettledSerialItem = "DsDataMaxSerialNo";
 inline constexpr const char* kSettledSerialMarginItem = "DsDataMaxSerialMargin";
 inline constexpr int64_t kDefaultSerialMarginMinutes = 10;
+
+// DsDataMaxSerialMargin as the procedure takes it: its minutes, and the stored text when
+// that is no whole number of minutes and the default stands for it.
+struct SerialMargin {
+    int64_t minutes = kDefaultSerialMarginMinutes;
+    std::optional<std::string> refused;
+};
+SCHEMA_API SerialMargin ReadSerialMargin(db::Connection& connection);
 
 // DsDataMaxSerialNo as a whole number: records at or below it are settled. 0 when it is
 // absent or no whole number.

@@ -4,6 +4,8 @@
 // the margin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <ctime>
@@ -226,6 +228,19 @@ TEST_P(DatabaseModeWatermarkTest, AfterTheMarginThePassReadsNoRowAtOrBelowTheWat
     const RefusalLines refused = RefusedRowLines();
     EXPECT_EQ(refused.full, 1u);
     EXPECT_EQ(refused.again, 0u);
+}
+
+// A margin that is no whole number of minutes works as the default one and is said once.
+TEST_P(DatabaseModeWatermarkTest, AMarginThatIsNoWholeNumberFallsBackToTheDefaultInOneLine) {
+    SetParameter("DsDataMaxSerialMargin", "ten");
+    ThreadRun run = RunWithALateRecord();
+    EXPECT_EQ(run.records, 29);   // the late record within the default margin
+    const std::string said = "[直销任务]参数DsDataMaxSerialMargin的值“ten”不是整数分钟数，按默认的10分钟处理";
+    const std::vector<std::string> lines = logFile.TakeLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(said) != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(lines);
 }
 
 INSTANTIATE_ON_ENGINES(DatabaseModeWatermarkTest);
