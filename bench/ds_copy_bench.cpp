@@ -10,6 +10,9 @@
 // Every target is emptied the same way before each side; the sides alternate, first one
 // then the other leading. The counter "ratio" is the copy's rate over the anchor's, the
 // median of the rounds ("ratio_min" the lowest); higher is better.
+// CopyPeakMemory: the peak resident memory of a process whose one copy takes over 1 000
+// new rows, beside one that takes over 50 000 (each in a fresh process); "ratio" is the
+// first over the second.
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
@@ -33,6 +36,8 @@
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
 #include "support/engine_benchmarks.h"
+#include "support/fresh_process.h"
+#include "support/process_usage.h"
 #include "support/side_by_side.h"
 #include "support/test_host.h"
 
@@ -327,9 +332,58 @@ void CopyBesideInsertSelect(benchmark::State& state, const dbtest::Engine& engin
         "bulk_rows_per_s");
 }
 
+// A platform database with an empty local table and a direct-sales database of `rows` rows.
+struct CopyIntake {
+    CopyIntake(const dbtest::Engine& engine, int rows) : platformDb(engine.createDatabase()), dsDb(engine.createDatabase()) {
+        db::Connection cs(platformDb->ConnectionString());
+        schema::CreatePlatformDatabase(cs, false);
+        schema::CreateLocalInterfaceTable(cs, schema::LocalTableKind::SmsSend, kCopied);
+        db::Connection ds(dsDb->ConnectionString());
+        schema::CreateDirectSalesDatabase(ds);
+        schema::InsertDirectSalesDemoData(ds, rows);
+    }
+
+    // The copy's peak memory in a fresh process, the local table emptied first.
+    double PeakKilobytes() {
+        db::Connection cs(platformDb->ConnectionString());
+        cs.Execute(cs.dialect().TruncateTable(kCopied));
+        return benchsupport::MeasureInFreshProcess("copy-intake", {platformDb->ConnectionString(), dsDb->ConnectionString()})
+            .at("peak_kb");
+    }
+
+    std::unique_ptr<dbtest::TestDatabase> platformDb;
+    std::unique_ptr<dbtest::TestDatabase> dsDb;
+};
+
+benchsupport::Figures CopyIntakeInFreshProcess(const std::vector<std::string>& arguments) {
+    schema::RegisterPackages();
+    testsupport::TestHost host(arguments.at(0));
+    db::Connection ds(arguments.at(1));
+    engine::CheckDsSendColumns(host.Context(), ds);
+    if (!engine::ImportDsTable(host.Context(), ds, "TSMSSEND", host.Connection(), kCopied, false, true))
+        throw std::runtime_error("the copy failed");
+    return {{"peak_kb", double(benchsupport::PeakResidentKilobytes())}};
+}
+
+const bool intakeRegistered = benchsupport::RegisterFreshMeasurement("copy-intake", CopyIntakeInFreshProcess);
+
+void CopyPeakMemory(benchmark::State& state, const dbtest::Engine& engine) {
+    CopyIntake few(engine, 1000), many(engine, 50000);
+    std::vector<double> ratios, peakFew, peakMany;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            peakFew.push_back(few.PeakKilobytes());
+            peakMany.push_back(many.PeakKilobytes());
+            ratios.push_back(peakFew.back() / peakMany.back());
+        }
+    }
+    benchsupport::ReportRounds(state, ratios, {{"peak_kb_at_1000", peakFew}, {"peak_kb_at_50000", peakMany}});
+}
+
 const bool registered = benchsupport::RegisterOnEngines("CopyBesidePerRowLoop", CopyBesidePerRowLoop, true) &&
-                        benchsupport::RegisterOnEngines("CopyBesideInsertSelect", CopyBesideInsertSelect, true);
+                        benchsupport::RegisterOnEngines("CopyBesideInsertSelect", CopyBesideInsertSelect, true) &&
+                        benchsupport::RegisterOnEngines("CopyPeakMemory", CopyPeakMemory);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHSUPPORT_MAIN()

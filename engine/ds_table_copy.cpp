@@ -140,6 +140,14 @@ std::string SourceSerialsSql() {
            std::to_string(kPageRows);
 }
 
+// How many serials lie above :after, their sum and the highest: where the local table's
+// digest equals the source's, it holds every serial the source offers, since it holds
+// only rows copied from there.
+std::string SerialDigestSql(const std::string& table) {
+    return "select count(*), coalesce(sum(N_SERIAL), 0), coalesce(max(N_SERIAL), 0) from " + table +
+           " where N_SERIAL > :after";
+}
+
 // DsDataMaxSerialNo as a 64-bit integer, as N_SERIAL is; any other text raises.
 int64_t LastSerialTaken(db::Connection& csConn) {
     std::string stored;
@@ -266,10 +274,10 @@ public:
     }
 
     // TSMSSEND: the rows above DsDataMaxSerialNo that the local table does not hold yet.
-    // Page by page, the source's serials are set beside the local table's, and only the
-    // rows of the serials it lacks are read and offered, each with its existence test and
-    // its insert. A lost direct-sales connection after the first page reads again above
-    // the last page taken.
+    // Unless both sides' serial digests agree, the source's serials are set beside the
+    // local table's page by page, and only the rows of the serials it lacks are read and
+    // offered, each with its existence test and its insert. A lost direct-sales connection
+    // after the first read reads again above the last page taken.
     bool AddNewSendRows() {
         if (!DsSendColumnsKnown()) return false;
         const int64_t settled = LastSerialTaken(csConn_);
@@ -280,10 +288,17 @@ public:
         const RelaxedCommits relaxed(csConn_);
         db::Query offered;   // a page of the source's serials
         db::Query held(&csConn_);   // the local table's serials beside them
-        held.SetSQL("select N_SERIAL from " + localTable_ + " where N_SERIAL > :after and N_SERIAL <= :upto order by N_SERIAL");
         const bool copied = [&] {
+            // Nothing new: the pass costs two aggregates over the serial indexes.
+            if (!ReadSendSource(offered, SerialDigestSql("tsmssend"), settled, std::nullopt, true)) return false;
+            held.SetSQL(SerialDigestSql(localTable_));
+            held.SetParam("after", settled);
+            held.Open();
+            if (offered.AllRows().Row(0) == held.AllRows().Row(0)) return true;
+            held.SetSQL("select N_SERIAL from " + localTable_ +
+                        " where N_SERIAL > :after and N_SERIAL <= :upto order by N_SERIAL");
             for (int64_t after = settled;;) {
-                if (!ReadSendSource(offered, SourceSerialsSql(), after, std::nullopt, after == settled)) return false;
+                if (!ReadSendSource(offered, SourceSerialsSql(), after, std::nullopt, false)) return false;
                 const db::Rows& serials = offered.AllRows();
                 if (serials.Count() == 0) return true;
                 const int64_t upto = serials.Row(serials.Count() - 1)[0].AsInteger();
