@@ -49,17 +49,18 @@ void Run(const Session& session, const char* sql) {
     if (code != SQLITE_OK) throw SqliteError(handle, code);
 }
 
-// Why a file could not be opened, as far as its folder tells: missing, read-only, or not
-// there to open; empty for any other cause.
+// Why a file could not be opened, as far as the file and its folder tell: not there to
+// open, no folder to make it in, a folder or file it cannot write; empty for any other cause.
 std::string OpenFailureCause(const std::string& file, int code, OpenMode mode) {
     if ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_READONLY && (code & 0xff) != SQLITE_IOERR) return "";
     std::error_code ignored;
     const std::filesystem::path path(file);
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    if (!std::filesystem::is_directory(folder, ignored)) return ": the folder " + folder.string() + " does not exist";
     const bool exists = std::filesystem::exists(path, ignored);
     if (!exists && mode == OpenMode::Existing) return ": file not found";
+    if (!std::filesystem::is_directory(folder, ignored))
+        return ": file not found: the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK) != 0)
         return ": the folder " + folder.string() + " is read-only (the database needs to write its log files there)";
     if (exists && ::access(file.c_str(), R_OK | W_OK) != 0) return ": the file is read-only or not readable";

@@ -1,5 +1,5 @@
-// An SQLite file that cannot be opened: the error names the file and why, as far as its
-// folder tells.
+// An SQLite file that cannot be opened: the error names the file and why, as far as the
+// file and its folder tell.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,14 +19,14 @@ std::string OpenError(const std::filesystem::path& file, bool create) {
     return dbtest::ErrorOf([&] { create ? connection.OpenOrCreate() : connection.Open(); });
 }
 
-TEST(SqliteOpen, AFileInAMissingFolderNamesTheFileAndTheFolder) {
+// A new file has no folder to be made in.
+TEST(SqliteOpen, ANewFileInAMissingFolderNamesTheFileAndTheFolder) {
     testsupport::TempDir temp;
     const std::filesystem::path file = temp / "host" / "platform.db";
-    for (const bool create : {false, true}) {
-        const std::string error = OpenError(file, create);
-        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-        EXPECT_NE(error.find("the folder " + (temp / "host").string() + " does not exist"), std::string::npos) << error;
-    }
+    const std::string error = OpenError(file, true);
+    EXPECT_TRUE(error.ends_with(file.string() + ": file not found: the folder " + (temp / "host").string() +
+                                " does not exist"))
+        << error;
 }
 
 // The database keeps its write-ahead log beside the file: a folder it cannot write in
