@@ -222,6 +222,23 @@ TEST_P(TableCopy, ARefusedRowIsLoggedInFullOnceInAThreadThenCountedAtEachPass) {
     EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 3}));
 }
 
+// Inside the margin a pass offers only the serials the local table lacks: once it holds
+// them all no source row is read whole (a source statement that would fail shows it), and
+// a late row below those copied is found and read.
+TEST_P(TableCopy, APassReadsWholeRowsOnlyForTheSerialsTheLocalTableLacks) {
+    for (const int serial : {1, 2, 4}) InsertSource(serial);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    ds().Execute("alter table TSMSSEND drop column F_INTEREST");   // the whole rows' statement fails from now on
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_TRUE(FileLines().empty());
+    InsertSource(3);
+    EXPECT_FALSE(Import("TSMSSEND", kSendTable));
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 2u) << ::testing::PrintToString(file);
+    EXPECT_TRUE(file[0].starts_with("直销短信处理线程从直销库获取tsmssend数据时出错: ")) << file[0];
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 4}));
+}
+
 // Pages of serials set beside the rows the local table holds: every row lacking is copied,
 // those held are left as they are, across page boundaries.
 TEST_P(TableCopy, RowsOverManyPagesAreCopiedAroundTheRowsHeld) {
