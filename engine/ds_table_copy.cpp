@@ -285,7 +285,7 @@ public:
         const std::vector<CopyColumn>& columns = SendColumns();
         exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
         PrepareInsert(columns);
-        const RelaxedCommits relaxed(csConn_);
+        std::optional<RelaxedCommits> relaxed;   // only once rows may be written
         db::Query offered;   // a page of the source's serials
         db::Query held(&csConn_);   // the local table's serials beside them
         const bool copied = [&] {
@@ -295,6 +295,7 @@ public:
             held.SetParam("after", settled);
             held.Open();
             if (offered.AllRows().Row(0) == held.AllRows().Row(0)) return true;
+            relaxed.emplace(csConn_);
             held.SetSQL("select N_SERIAL from " + localTable_ +
                         " where N_SERIAL > :after and N_SERIAL <= :upto order by N_SERIAL");
             for (int64_t after = settled;;) {
