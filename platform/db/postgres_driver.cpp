@@ -61,12 +61,12 @@ bool IsStalePlan(const PGresult* result) {
 
 Rows ToRows(const PGresult* result);
 
-// A statement's values as the texts sent, each with its length so that nothing is cut at a
-// NUL byte; the pointers lead into the values or `numbers`.
+// A statement's values as the texts sent; the pointers lead into the values or `numbers`.
+// libpq reads a text parameter up to its first NUL byte, so a text holding one is refused
+// before it gets here (bound_text.h) rather than cut short.
 struct BoundTexts {
     std::vector<std::string> numbers;
     std::vector<const char*> texts;
-    std::vector<int> lengths;
 };
 
 // Tickets of the statements sent ahead, unique in the process so that a reply of one
@@ -143,8 +143,8 @@ struct Session {
     bool SendAhead(const PreparedPtr& plan, bool opens, const BoundTexts& bound) {
         if (copying || (ahead.empty() && !PQenterPipelineMode(handle))) return false;
         AheadStatement statement{++lastTicket, plan, opens, nullptr};
-        if (!PQsendQueryPrepared(handle, plan->name.c_str(), int(bound.texts.size()), bound.texts.data(),
-                                 bound.lengths.data(), nullptr, 0) ||
+        if (!PQsendQueryPrepared(handle, plan->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr,
+                                 nullptr, 0) ||
             !PQpipelineSync(handle))
             statement.unsent = std::make_exception_ptr(Failure(nullptr));
         ahead.push_back(std::move(statement));
@@ -369,18 +369,15 @@ private:
         BoundTexts bound;
         bound.numbers.reserve(count);
         bound.texts.assign(count, nullptr);
-        bound.lengths.assign(count, 0);
         for (size_t i = 0; i < count; ++i) {
             const Value& value = *values[text_.positions[i]];
             if (BindsAsNull(value)) continue;
             if (const std::string* text = value.StoredText()) {
                 CheckBoundText(*text, names_[text_.positions[i]]);
                 bound.texts[i] = text->c_str();
-                bound.lengths[i] = int(text->size());
             } else {
                 bound.numbers.push_back(value.AsString());
                 bound.texts[i] = bound.numbers.back().c_str();
-                bound.lengths[i] = int(bound.numbers.back().size());
             }
         }
         return bound;
@@ -390,7 +387,7 @@ private:
         const std::string& name = Plan().name;
         const BoundTexts bound = Texts(values);
         return session_->Checked(PQexecPrepared(session_->Usable(), name.c_str(), int(bound.texts.size()),
-                                                bound.texts.data(), bound.lengths.data(), nullptr, 0),
+                                                bound.texts.data(), nullptr, nullptr, 0),
                                  PGRES_TUPLES_OK);
     }
 
