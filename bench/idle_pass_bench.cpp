@@ -1,8 +1,11 @@
-// What an idle pass of the generation thread costs in database mode (the margin passed,
-// every record handled, nothing new) after 1 000 and after 100 000 handled records, side
-// by side in alternate rounds, each measured in a process of its own: CPU time per pass
-// (the program's and, on PostgreSQL, that of the server's backends) and peak memory. The
-// counter "ratio" is the lower of the two costs' ratios, at 1 000 over at 100 000.
+// What an idle pass of the generation thread costs in database mode (every record handled,
+// nothing new) after few and after many handled records, side by side in alternate rounds,
+// each measured in a process of its own: CPU time per pass (the program's and, on
+// PostgreSQL, that of the server's backends) and peak memory. The counter "ratio" is the
+// lower of the two costs' ratios, at few over at many.
+//  - IdlePass: the margin passed (margin 0), 1 000 against 100 000 records;
+//  - IdlePassInsideTheMargin: the default margin of 10 minutes, not yet passed, so that
+//    every pass offers all the records again, 1 000 against 50 000.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -32,18 +35,23 @@
 namespace {
 
 constexpr int kFewRecords = 1000;
-constexpr int kManyRecords = 100000;
 constexpr int kRounds = 5;
-constexpr size_t kMeasuredPasses = 1000;
+
+struct IdleCase {
+    int manyRecords;
+    bool insideMargin;
+    size_t passes;   // measured in each process; inside the margin few enough to stay in it
+};
 
 // A platform and a direct-sales database holding the same records, mapped in database
 // mode, every record generated and the settled serial at the last of them.
 struct HandledRecords {
-    HandledRecords(const dbtest::Engine& engine, int records)
-        : platform(engine.createDatabase()), directSales(engine.createDatabase()) {
+    HandledRecords(const dbtest::Engine& engine, int records, const IdleCase& idle)
+        : platform(engine.createDatabase()), directSales(engine.createDatabase()), passes(idle.passes) {
         db::Connection cs(platform->ConnectionString());
         benchsupport::CreateGenerationPlatform(cs, records, "3");
-        cs.Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialMargin', '0')");
+        if (!idle.insideMargin)
+            cs.Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialMargin', '0')");
         db::Connection ds(directSales->ConnectionString());
         schema::CreateDirectSalesDatabase(ds);
         benchsupport::AddSendRecords(ds, "TSMSSEND", 1, records);
@@ -61,15 +69,17 @@ struct HandledRecords {
             for (db::Connection* conn : {&cs, &ds}) conn->Execute("analyze");
     }
 
-    // The arguments of the fresh process: host folder, platform database, direct-sales database name.
+    // The arguments of the fresh process: host folder, platform database, direct-sales
+    // database name, passes measured.
     std::vector<std::string> Arguments() const {
         const auto* server = dynamic_cast<const dbtest::PostgresTestDatabase*>(directSales.get());
-        return {hostFolder.str(), platform->ConnectionString(), server ? server->Name() : ""};
+        return {hostFolder.str(), platform->ConnectionString(), server ? server->Name() : "", std::to_string(passes)};
     }
 
     testsupport::TempDir hostFolder;
     std::unique_ptr<dbtest::TestDatabase> platform;
     std::unique_ptr<dbtest::TestDatabase> directSales;
+    size_t passes;
 };
 
 // The CPU time so far of the server backends serving the worker's two connections.
@@ -93,6 +103,7 @@ benchsupport::Figures IdlePasses(const std::vector<std::string>& arguments) {
     ui::SetHostFolder(arguments.at(0));
     testsupport::TestHost host(arguments.at(1));
     const std::string directSalesDatabase = arguments.at(2);
+    const size_t measuredPasses = std::stoul(arguments.at(3));
     size_t passes = 0;
     double cpuAtStart = 0, serverAtStart = 0, cpu = 0, server = 0;
     engine::TVeltoCreateThread* self = nullptr;
@@ -103,7 +114,7 @@ benchsupport::Figures IdlePasses(const std::vector<std::string>& arguments) {
         if (passes == 1) {
             serverAtStart = BackendCpuSeconds(self->PlatformConnection(), directSalesDatabase);
             cpuAtStart = benchsupport::ProcessCpuSeconds();
-        } else if (passes == 1 + kMeasuredPasses) {
+        } else if (passes == 1 + measuredPasses) {
             cpu = benchsupport::ProcessCpuSeconds() - cpuAtStart;
             server = BackendCpuSeconds(self->PlatformConnection(), directSalesDatabase) - serverAtStart;
             self->Terminate();
@@ -114,16 +125,16 @@ benchsupport::Figures IdlePasses(const std::vector<std::string>& arguments) {
     thread.Start();
     while (thread.Running) usleep(1000);
     host.DrainLog();
-    if (thread.RecordCount != 0 || passes < 1 + kMeasuredPasses) throw std::runtime_error("the passes were not idle");
-    return {{"cpu_ms_per_pass", 1000 * (cpu + server) / kMeasuredPasses},
+    if (thread.RecordCount != 0 || passes < 1 + measuredPasses) throw std::runtime_error("the passes were not idle");
+    return {{"cpu_ms_per_pass", 1000 * (cpu + server) / measuredPasses},
             {"peak_kb", double(benchsupport::PeakResidentKilobytes())}};
 }
 
 const bool idlePassesRegistered = benchsupport::RegisterFreshMeasurement("idle-passes", IdlePasses);
 
-void IdlePass(benchmark::State& state, const dbtest::Engine& engine) {
-    const HandledRecords few(engine, kFewRecords);
-    const HandledRecords many(engine, kManyRecords);
+void IdleSideBySide(benchmark::State& state, const dbtest::Engine& engine, const IdleCase& idle) {
+    const HandledRecords few(engine, kFewRecords, idle);
+    const HandledRecords many(engine, idle.manyRecords, idle);
     std::vector<double> ratios, cpuFew, cpuMany, peakFew, peakMany;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -136,14 +147,22 @@ void IdlePass(benchmark::State& state, const dbtest::Engine& engine) {
             ratios.push_back(std::min(cpuFew.back() / cpuMany.back(), peakFew.back() / peakMany.back()));
         }
     }
+    const std::string manyName = std::to_string(idle.manyRecords);
     benchsupport::ReportRounds(state, ratios,
                                {{"cpu_ms_at_1000", cpuFew},
-                                {"cpu_ms_at_100000", cpuMany},
+                                {"cpu_ms_at_" + manyName, cpuMany},
                                 {"peak_kb_at_1000", peakFew},
-                                {"peak_kb_at_100000", peakMany}});
+                                {"peak_kb_at_" + manyName, peakMany}});
 }
 
-const bool registered = benchsupport::RegisterOnEngines("IdlePass", IdlePass);
+void IdlePass(benchmark::State& state, const dbtest::Engine& engine) { IdleSideBySide(state, engine, {100000, false, 1000}); }
+
+void IdlePassInsideTheMargin(benchmark::State& state, const dbtest::Engine& engine) {
+    IdleSideBySide(state, engine, {50000, true, 100});
+}
+
+const bool registered = benchsupport::RegisterOnEngines("IdlePass", IdlePass) &&
+                        benchsupport::RegisterOnEngines("IdlePassInsideTheMargin", IdlePassInsideTheMargin);
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
-#include <deque>
+#include <optional>
+#include <functional>
+#include <map>
+#include <utility>
 #include <exception>
 #include <vector>
 
@@ -117,25 +120,89 @@ std::string InsertSql(const std::string& table, const std::vector<CopyColumn>& c
                                {.afterInto = "  ", .beforeColumns = "\r", .beforeValues = "\r", .afterValues = " \r"});
 }
 
-std::string SendSourceSql(int lastSerial) {
+// Serials and rows are read in pages of this many, one after the other, so that a pass
+// holds a bounded part of the source whatever it has to take over.
+constexpr int kPageRows = 1000;
+
+// The source statement of the rows whose serial lies above :after and at most :upto.
+std::string SendSourceSql() {
     std::string byName;
     for (size_t i = 0; i < kSendColumnsByName; ++i) byName += (i ? ", " : "") + std::string(SendColumns()[i].name);
     const DsSendFragments& f = DsSendColumnFragments();
     return Lines({"select ", byName, f.DicBankName, f.BankNo, f.PaymentBankAcco, f.DicPaymentBankName,
                               f.Nav, f.ConfirmDate, f.ReservationCode, f.IdentityType, f.IdentityNo, f.RepayCapital,
-                              f.HopeDate, "from tsmssend ", "where N_SERIAL > " + std::to_string(lastSerial),
+                              f.HopeDate, "from tsmssend ", "where N_SERIAL > :after and N_SERIAL <= :upto",
                               "order by N_SERIAL"});
 }
 
-// DsDataMaxSerialNo as a 32-bit integer; any other text raises.
-int LastSerialTaken(db::Connection& csConn) {
+std::string SourceSerialsSql() {
+    return "select N_SERIAL from tsmssend where N_SERIAL > :after order by N_SERIAL limit " +
+           std::to_string(kPageRows);
+}
+
+// How many serials lie above :after, their sum and the highest: where the local table's
+// digest equals the source's, it holds every serial the source offers, since it holds
+// only rows copied from there.
+std::string SerialDigestSql(const std::string& table) {
+    return "select count(*), coalesce(sum(N_SERIAL), 0), coalesce(max(N_SERIAL), 0) from " + table +
+           " where N_SERIAL > :after";
+}
+
+// DsDataMaxSerialNo as a 64-bit integer, as N_SERIAL is; any other text raises.
+int64_t LastSerialTaken(db::Connection& csConn) {
     std::string stored;
     TDBMgr::GetSmsParameter(csConn, "DsDataMaxSerialNo", "0", stored);
-    const std::string text = velto::TrimBlanksAndControls(stored);
-    const int64_t value = db::Value(text).AsInteger();
-    if (value < INT32_MIN || value > INT32_MAX) throw db::DbError("'" + text + "' is not a valid integer value");
-    return int(value);
+    return db::Value(velto::TrimBlanksAndControls(stored)).AsInteger();
 }
+
+// The runs of serials, first to last, that the source offers and the local table lacks.
+// Both lists come ordered.
+std::vector<std::pair<int64_t, int64_t>> MissingRuns(const db::Rows& source, const db::Rows& local) {
+    std::vector<std::pair<int64_t, int64_t>> runs;
+    size_t held = 0;
+    bool inRun = false;
+    for (size_t i = 0; i < source.Count(); ++i) {
+        const int64_t serial = source.Row(i)[0].AsInteger();
+        while (held < local.Count() && local.Row(held)[0].AsInteger() < serial) ++held;
+        const bool missing = held == local.Count() || local.Row(held)[0].AsInteger() != serial;
+        if (missing && inRun)
+            runs.back().second = serial;
+        else if (missing)
+            runs.emplace_back(serial, serial);
+        inRun = missing;
+    }
+    return runs;
+}
+
+// The rows a thread found refused for their values: each refusal is logged in full once in
+// the thread's life, then counted in one line a pass while the row is offered again.
+class RefusedRows {
+public:
+    // True the first time the local table refuses the serial for this reason in this thread.
+    bool FirstTime(const std::string& table, int64_t serial, const std::string& reason) {
+        const size_t reasonHash = std::hash<std::string>()(reason);
+        auto [found, added] = refused_[table].try_emplace(serial, reasonHash);
+        if (added || found->second != reasonHash) {
+            found->second = reasonHash;
+            return true;
+        }
+        ++again_;
+        return false;
+    }
+    // A new pass of the table: the serials at or below the settled one are offered no more.
+    void StartPass(const std::string& table, int64_t settled) {
+        std::map<int64_t, size_t>& serials = refused_[table];
+        serials.erase(serials.begin(), serials.upper_bound(settled));
+        again_ = 0;
+    }
+    size_t RefusedAgain() const { return again_; }
+
+private:
+    std::map<std::string, std::map<int64_t, size_t>> refused_;   // by table: the reason's hash by serial
+    size_t again_ = 0;
+};
+
+thread_local RefusedRows refusedRows;
 
 // While it lives, commits on the connection stop waiting for the disk: rows of TSMSSEND that
 // a power failure takes back are offered again by the next pass. Best effort: a setting the
@@ -228,140 +295,202 @@ public:
     }
 
     // TSMSSEND: the rows above DsDataMaxSerialNo that the local table does not hold yet.
+    // Unless both sides' serial digests agree, the source's serials are set beside the
+    // local table's page by page, and only the rows of the serials it lacks are read and
+    // offered, each with its existence test and its insert. A lost direct-sales connection
+    // after the first read reads again above the last page taken.
     bool AddNewSendRows() {
         if (!DsSendColumnsKnown()) return false;
-        const std::string sourceSql = SendSourceSql(LastSerialTaken(csConn_));
-        if (!ReadSource(sourceSql, [&](const std::string& message) {
-                if (TDBErrorType::IsConnectionLost(message)) {
-                    if (reportErrors_) servicelog::LogAlert(log_, "直销短信处理线程同直销数据库连接断开：" + message);
-                    ReconnectDatabase(2);
-                } else if (reportErrors_) {
-                    servicelog::LogAlert(log_, "直销短信处理线程从直销库获取tsmssend数据时出错: " + message);
-                    servicelog::LogToFile(log_, sourceSql);
-                }
-            }))
-            return false;
+        const int64_t settled = LastSerialTaken(csConn_);
+        refusedRows.StartPass(RefusalsKey(), settled);
         const std::vector<CopyColumn>& columns = SendColumns();
-        const std::vector<int> fields = FieldIndexes(columns);
         exists_.SetSQL("select 1 from " + localTable_ + " where N_SERIAL = :N_SERIAL");
         PrepareInsert(columns);
-        const RelaxedCommits relaxed(csConn_);
-        return CopySendRows(ds_.AllRows(), columns, fields);
+        std::optional<RelaxedCommits> relaxed;   // only once rows may be written
+        db::Query offered;   // a page of the source's serials
+        db::Query held(&csConn_);   // the local table's serials beside them
+        const bool copied = [&] {
+            // Nothing new: the pass costs two aggregates over the serial indexes.
+            if (!ReadSendSource(offered, SerialDigestSql("tsmssend"), settled, std::nullopt, true)) return false;
+            held.SetSQL(SerialDigestSql(localTable_));
+            held.SetParam("after", settled);
+            held.Open();
+            if (offered.AllRows().Row(0) == held.AllRows().Row(0)) return true;
+            relaxed.emplace(csConn_);
+            held.SetSQL("select N_SERIAL from " + localTable_ +
+                        " where N_SERIAL > :after and N_SERIAL <= :upto order by N_SERIAL");
+            for (int64_t after = settled;;) {
+                if (!ReadSendSource(offered, SourceSerialsSql(), after, std::nullopt, false)) return false;
+                const db::Rows& serials = offered.AllRows();
+                if (serials.Count() == 0) return true;
+                const int64_t upto = serials.Row(serials.Count() - 1)[0].AsInteger();
+                held.SetParam("after", after);
+                held.SetParam("upto", upto);
+                held.Open();
+                for (const auto& [first, last] : MissingRuns(serials, held.AllRows())) {
+                    if (!ReadSendSource(ds_, SendSourceSql(), first - 1, last, false) || !CopySendRows(ds_.AllRows()))
+                        return false;
+                }
+                if (serials.Count() < size_t(kPageRows)) return true;
+                after = upto;
+            }
+        }();
+        if (refusedRows.RefusedAgain() > 0)
+            servicelog::LogToFile(log_, "插入" + localTable_ + "数据时仍有" + std::to_string(refusedRows.RefusedAgain()) +
+                                            "行因数据被拒绝，每行的原因已在首次被拒绝时记录");
+        return copied;
     }
 
 private:
-    enum class AfterFailure { GoOn, Restarted, End };
+    // Opens a statement of the TSMSSEND source on DsConn for the rows above `after` (and
+    // at most `upto`), with the lines of a failure. The first read of a pass ends the pass
+    // on any failure; a later one that lost the connection reads again once it is brought
+    // back, a bounded number of times.
+    bool ReadSendSource(db::Query& query, const std::string& sql, int64_t after, std::optional<int64_t> upto,
+                        bool first) {
+        query.SetConnection(&dsConn_);
+        for (int attempt = 1;; ++attempt) {
+            try {
+                query.SetSQL(sql);
+                query.SetParam("after", after);
+                if (upto) query.SetParam("upto", *upto);
+                query.Open();
+                if (fields_.empty() && upto) fields_ = FieldIndexes(SendColumns());
+                return true;
+            } catch (const db::DbError& e) {
+                const std::string message = e.what();
+                if (!TDBErrorType::IsConnectionLost(message)) {
+                    if (reportErrors_) {
+                        servicelog::LogAlert(log_, "直销短信处理线程从直销库获取tsmssend数据时出错: " + message);
+                        servicelog::LogToFile(log_, sql);
+                    }
+                    return false;
+                }
+                if (reportErrors_) servicelog::LogAlert(log_, "直销短信处理线程同直销数据库连接断开：" + message);
+                if (!ReconnectDatabase(2) || first || attempt >= kMaxAttempts ||
+                    (stopRequested_ && stopRequested_()))
+                    return false;
+            }
+        }
+    }
 
-    // Each row's existence test goes out two rows ahead of its insert, every statement on
-    // its own, so that the server has the next statement at hand while the last replies
-    // are read. A test that ran before the insert of the row just before it could miss
-    // that row only when both carry the same serial: then that insert's reply decides.
-    // After a lost connection every reply due is dropped and the copy starts again at the
-    // row whose insert was lost, its test finding the row if the insert reached the table.
-    bool CopySendRows(const db::Rows& rows, const std::vector<CopyColumn>& columns, const std::vector<int>& fields) {
-        const size_t serialField = size_t(fields[0]);
+    // How far a row of the copy has come. Its existence test goes out two rows ahead of its
+    // insert, so that the server has the next statement at hand while the last replies are
+    // read.
+    enum class RowStep { TestSent, TestAnswered, InsertSent, Settled };
+    enum class Kind : uint64_t { Test = 0, Insert = 1 };
+    static uint64_t Mark(size_t row, Kind kind) { return uint64_t(row) * 2 + uint64_t(kind); }
+    static size_t RowOf(uint64_t mark) { return size_t(mark / 2); }
+    static Kind KindOf(uint64_t mark) { return Kind(mark % 2); }
+
+    // What follows a failed insert.
+    enum class AfterFailure { GoOn, Restart, End };
+
+    // One page of source rows, in ascending N_SERIAL. False when a row was given up after
+    // lost connections or the copy must stop: no later row is taken, so that the next pass
+    // starts at that row.
+    //
+    // A test that ran before the insert of the row just before it could miss that row only
+    // when both carry the same serial, which the source's "order by N_SERIAL" puts side by
+    // side: then that insert's reply decides. After a lost connection every reply due is
+    // dropped and the copy starts again at the row whose insert was lost, its test finding
+    // the row if the insert reached the table.
+    bool CopySendRows(const db::Rows& rows) {
+        const size_t serialField = size_t(fields_[0]);
         const auto serial = [&](size_t row) { return rows.Row(row)[serialField].AsInteger(); };
+        std::vector<RowStep> steps(rows.Count(), RowStep::TestSent);
+        std::vector<int> attempts(rows.Count(), 1);
         db::Pipeline pipeline(csConn_);
-        struct Sent {
-            size_t row;
-            bool insert;
-        };
-        std::deque<Sent> sent;   // the statements in the pipeline, oldest first
         size_t nextTest = 0;
         const auto sendTest = [&] {
             if (nextTest >= rows.Count()) return;
             exists_.SetParam("N_SERIAL", serial(nextTest));
-            pipeline.Open(exists_);
-            sent.push_back({nextTest++, false});
+            steps[nextTest] = RowStep::TestSent;
+            pipeline.Open(exists_, Mark(nextTest++, Kind::Test));
         };
         const auto startAt = [&](size_t row) {
             pipeline.Discard();
-            sent.clear();
             nextTest = row;
             sendTest();
             sendTest();
         };
-        size_t retriedRow = rows.Count();   // the row tried again after a lost connection
-        int retriedAttempt = 1;
-        // The reply to the insert at the front of the pipeline; false once the copy started
-        // again or must end.
+        // Reads the reply to the insert at the front; GoOn once the row is settled.
         const auto insertReplied = [&](bool& stored) {
-            const Sent insert = sent.front();
-            sent.pop_front();
+            const size_t row = RowOf(pipeline.FrontMark());
             const std::exception_ptr error = pipeline.Receive();
             stored = !error;
-            if (!error) return true;
-            const int attempt = insert.row == retriedRow ? retriedAttempt : 1;
-            switch (AfterFailedInsert(error, attempt, pipeline)) {
-            case AfterFailure::GoOn:
-                return true;
-            case AfterFailure::Restarted:
-                retriedRow = insert.row;
-                retriedAttempt = attempt + 1;
-                startAt(insert.row);
-                return false;
-            case AfterFailure::End:
-                break;
+            const AfterFailure after = error ? AfterFailedInsert(error, serial(row), attempts[row], pipeline)
+                                             : AfterFailure::GoOn;
+            if (after == AfterFailure::GoOn) steps[row] = RowStep::Settled;
+            if (after == AfterFailure::Restart) {
+                ++attempts[row];
+                startAt(row);
             }
-            if (!ended_) startAt(insert.row + 1);   // given up; what followed went to the lost session
-            return false;
+            return after;
         };
-        const auto insertAhead = [&](size_t row) { return !sent.empty() && sent.front().insert && sent.front().row == row; };
 
         startAt(0);
-        while (!sent.empty()) {
-            if (sent.front().insert) {
+        while (pipeline.Pending()) {
+            const uint64_t mark = pipeline.FrontMark();
+            if (KindOf(mark) == Kind::Insert) {
                 bool stored = false;
-                insertReplied(stored);
-                if (ended_) return false;
+                if (insertReplied(stored) == AfterFailure::End) return false;
                 continue;
             }
-            const size_t row = sent.front().row;
-            sent.pop_front();
-            if (const std::exception_ptr error = pipeline.Receive()) {
-                // Row after row, the insert before ran before this test: its reply comes first.
+            const size_t row = RowOf(mark);
+            const std::exception_ptr error = pipeline.Receive();
+            steps[row] = RowStep::TestAnswered;
+            bool present = !error && !exists_.Eof();
+            // The insert of the row before went out after this test: when it settles the
+            // row, or the test failed, its reply comes first.
+            const bool sameSerial = row > 0 && serial(row) == serial(row - 1);
+            if (row > 0 && steps[row - 1] == RowStep::InsertSent && (error || (!present && sameSerial))) {
                 bool stored = false;
-                if (row > 0 && insertAhead(row - 1) && !insertReplied(stored)) {
-                    if (ended_) return false;
-                    continue;
-                }
+                const AfterFailure after = insertReplied(stored);
+                if (after == AfterFailure::End) return false;
+                if (after == AfterFailure::Restart) continue;
+                present = present || (sameSerial && stored);
+            }
+            if (error) {
                 pipeline.Discard();
                 std::rethrow_exception(error);
             }
-            bool present = !exists_.Eof();
-            if (!present && row > 0 && insertAhead(row - 1) && serial(row) == serial(row - 1)) {
-                bool stored = false;
-                if (!insertReplied(stored)) {
-                    if (ended_) return false;
-                    continue;
-                }
-                present = stored;
-            }
-            if (!present) {
-                const std::exception_ptr refused = db::ErrorOf([&] { BindInsert(columns, fields, rows.Row(row)); });
-                if (!refused) {
-                    pipeline.Execute(kf_);
-                    sent.push_back({row, true});
-                } else if (AfterFailedInsert(refused, 1, pipeline) != AfterFailure::GoOn) {
-                    return false;
-                }
+            if (present) {
+                steps[row] = RowStep::Settled;
+            } else if (const std::exception_ptr refused = db::ErrorOf([&] { BindInsert(SendColumns(), fields_, rows.Row(row)); })) {
+                if (AfterFailedInsert(refused, serial(row), 1, pipeline) != AfterFailure::GoOn) return false;
+                steps[row] = RowStep::Settled;
+            } else {
+                pipeline.Execute(kf_, Mark(row, Kind::Insert));
+                steps[row] = RowStep::InsertSent;
             }
             sendTest();
         }
         return true;
     }
 
-    // Logs a failed insert and, on a lost connection, reconnects CsConn: Restarted when
-    // the row is to be tried again, End when it is given up or the copy must stop.
-    AfterFailure AfterFailedInsert(const std::exception_ptr& error, int attempt, db::Pipeline& pipeline) {
+    // Logs a failed insert and, on a lost connection, reconnects CsConn: Restart when the
+    // row is to be tried again, End when it is given up or the copy must stop, GoOn when
+    // the row is refused for its values and skipped.
+    AfterFailure AfterFailedInsert(const std::exception_ptr& error, int64_t serial, int attempt,
+                                   db::Pipeline& pipeline) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             const bool lost = TDBErrorType::IsConnectionLost(e.what());
-            if (lost) pipeline.Discard();   // the reconnection needs the connection to itself
-            const std::string line = "插入" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + kf_.SQL();
-            if (TryAgain(line, e, attempt)) return AfterFailure::Restarted;
-            return lost ? AfterFailure::End : AfterFailure::GoOn;
+            const std::string line = "插入" + localTable_ + "数据时出错，原因是" + e.what() + "，sql是：" + kf_.SQL() +
+                                     "，N_SERIAL是" + std::to_string(serial);
+            if (!lost) {
+                if (refusedRows.FirstTime(RefusalsKey(), serial, e.what())) servicelog::LogToFile(log_, line);
+                return AfterFailure::GoOn;
+            }
+            pipeline.Discard();   // the reconnection needs the connection to itself
+            if (TryAgain(line, e, attempt)) return AfterFailure::Restart;
+            if (!ended_)
+                servicelog::LogToFile(log_, "插入" + localTable_ + "数据时连接" + std::to_string(attempt) +
+                                                "次断开，放弃N_SERIAL为" + std::to_string(serial) +
+                                                "的行，本次复制到此结束，下次从该行开始");
+            return AfterFailure::End;
         }
     }
 
@@ -417,6 +546,9 @@ private:
         return attempt < kMaxAttempts;
     }
 
+    // The local table as the refusals of a thread are kept: on its database.
+    std::string RefusalsKey() const { return csConn_.ConnectionString() + "\n" + db::ToUpperAscii(localTable_); }
+
     // 1: CsConn, the customer-service (platform) database; 2: DsConn, the direct-sales database.
     bool ReconnectDatabase(int which) {
         return which == 1 ? ReconnectWithLines(log_, csConn_, "客服数据库", reportErrors_)
@@ -433,6 +565,7 @@ private:
     db::Query exists_;   // existence tests
     db::Query ds_;       // source rows
     std::vector<size_t> insertPositions_;   // of the columns' values in the insert
+    std::vector<int> fields_;   // where the TSMSSEND columns stand in the source rows
     bool ended_ = false;
 };
 

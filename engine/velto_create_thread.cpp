@@ -9,6 +9,7 @@
 #include "db/stored_proc.h"
 #include "engine/ds_column_probe.h"
 #include "engine/ds_table_copy.h"
+#include "schema/ds_serial_watermark.h"
 #include "shared/data_set_cfg.h"
 #include "shared/db_error_type.h"
 #include "shared/db_mgr.h"
@@ -157,7 +158,10 @@ void TVeltoCreateThread::Work(std::unique_ptr<db::Query>& startupQuery) {
     } catch (const std::exception& e) {
         servicelog::LogInfo(log, "获取是否有使用直销微信模板，原因：" + MessageOf(e));
     }
-    if (!interfaceTable.empty()) CheckDsSendColumns(Host, *DsConnection);
+    if (!interfaceTable.empty()) {
+        CheckDsSendColumns(Host, *DsConnection);
+        ReportSerialMargin();
+    }
 
     while (!Terminated()) {
         try {
@@ -167,6 +171,19 @@ void TVeltoCreateThread::Work(std::unique_ptr<db::Query>& startupQuery) {
         } catch (...) {
             Recover("未知错误");
         }
+    }
+}
+
+// A margin that is no whole number of minutes falls back to the default: said once.
+void TVeltoCreateThread::ReportSerialMargin() {
+    try {
+        const schema::SerialMargin margin = schema::ReadSerialMargin(*KfConnection);
+        if (margin.refused)
+            servicelog::LogAlert(Host->ServiceLog, std::string("[直销任务]参数") + schema::kSettledSerialMarginItem + "的值“" +
+                                                       *margin.refused + "”不是整数分钟数，按默认的" +
+                                                       std::to_string(schema::kDefaultSerialMarginMinutes) + "分钟处理");
+    } catch (const std::exception&) {
+        // The passes meet the same failure and recover from it.
     }
 }
 

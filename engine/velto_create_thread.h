@@ -69,6 +69,7 @@ private:
     void Work(std::unique_ptr<db::Query>& startupQuery);
     void Pass(const std::string& interfaceTable);
     void LogRefusals();
+    void ReportSerialMargin();
     void Recover(const std::string& message);
     void RebuildConnection();
     void Reconnect();

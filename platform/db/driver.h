@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "db/db_error.h"
 #include "rows.h"
 #include "statement_text.h"
 
@@ -38,8 +39,9 @@ public:
     // The number of rows inserted, changed or deleted.
     virtual int64_t Execute(BoundValues values) = 0;
     // Sends the statement without waiting for its reply, outside any transaction, where
-    // the driver sends ahead (Driver::ReceiveAhead reads the replies in the order sent).
-    // False when it cannot go now: the caller reads the replies due and runs it in turn.
+    // the driver sends ahead (Driver::ReceiveAhead reads the replies in the order sent,
+    // Driver::LastTicket names the one just sent). False when it cannot go now: the caller
+    // reads the replies due and runs it in turn.
     virtual bool SendAhead(BoundValues, bool /*opens*/) { return false; }
 };
 
@@ -67,9 +69,13 @@ public:
     virtual const Dialect& dialect() const = 0;
     // Whether its statements can be sent ahead of their replies (Statement::SendAhead).
     virtual bool SendsAhead() const { return false; }
-    // The reply to the oldest statement sent ahead and not yet read: its error, or null;
-    // the rows of one that opens land in `rows`.
-    virtual std::exception_ptr ReceiveAhead(Rows& /*rows*/) { return nullptr; }
+    // The ticket of the statement last sent ahead: never 0, and no two alike in the process.
+    virtual uint64_t LastTicket() const { return 0; }
+    // The reply to the oldest statement sent ahead and not yet read, when it is the one of
+    // the ticket: its error (StalePlanError when its kept plan went stale on the way), or
+    // null; the rows of one that opens land in `rows`. Another ticket reads nothing and
+    // gets an error.
+    virtual std::exception_ptr ReceiveAhead(uint64_t /*ticket*/, Rows& /*rows*/) { return nullptr; }
 
     // From any thread, while the driver lives: the statement running now ends with an error
     // soon, and so does every later one; for a session that is to be given up.
@@ -78,6 +84,13 @@ public:
     // For tests: from now on every statement fails as on a lost connection
     // ("ORA-03114") until the connection is opened anew.
     virtual void MarkBroken() = 0;
+};
+
+// The reply of a statement sent ahead whose plan the server had to drop: it did not run,
+// and runs once prepared anew.
+class StalePlanError : public DbError {
+public:
+    using DbError::DbError;
 };
 
 inline bool BindsAsNull(const Value& value) {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <map>
 
+#include "bound_text.h"
 #include "db/db_error.h"
 #include "error_of.h"
 #include "oracle_errors.h"
@@ -63,13 +64,20 @@ std::vector<std::string> ColumnNames(const PGresult* result);
 void ReadRow(const PGresult* result, int row, std::vector<Value>& values);
 
 // A statement's values as the texts sent; the pointers lead into the values or `numbers`.
+// libpq reads a text parameter up to its first NUL byte, so a text holding one is refused
+// before it gets here (bound_text.h) rather than cut short.
 struct BoundTexts {
     std::vector<std::string> numbers;
     std::vector<const char*> texts;
 };
 
+// Tickets of the statements sent ahead, unique in the process so that a reply of one
+// session is never taken for a statement of another.
+std::atomic<uint64_t> lastTicket{0};
+
 // A statement sent ahead of its reply; `unsent` when it could not even be sent.
 struct AheadStatement {
+    uint64_t ticket = 0;
     PreparedPtr plan;
     bool opens = false;
     std::exception_ptr unsent;
@@ -84,6 +92,7 @@ struct Session {
     bool broken = false;   // marked by a test
     bool lost = false;     // found broken by the server or the network
     bool inTransaction = false;
+    bool copying = false;   // a COPY of a row sink is open: the session belongs to it
     uint64_t transaction = 0;   // counts the transactions begun
     std::map<std::string, PreparedPtr> prepared;   // by statement text
     uint64_t uses = 0;
@@ -105,6 +114,14 @@ struct Session {
     bool Alive() const { return handle && !broken && !lost; }
 
     PGconn* Usable() const {
+        if (copying)
+            throw DbError("A COPY of rows is open on this connection: no other statement may run on it until the "
+                          "rows are finished");
+        return CopyHandle();
+    }
+
+    // For the COPY of a row sink, which owns the session while it is open.
+    PGconn* CopyHandle() const {
         if (!handle) throw DbError("Operation is not allowed when the object is closed.");
         if (broken || lost) throw DbError(oracle::NotConnected());
         if (cancelled.load()) throw DbError("canceling statement due to user request");
@@ -170,18 +187,22 @@ struct Session {
 
     // Each statement goes with a sync of its own, which commits it alone.
     bool SendAhead(const PreparedPtr& plan, bool opens, const BoundTexts& bound) {
-        if (ahead.empty() && !PQenterPipelineMode(handle)) return false;
-        AheadStatement statement{plan, opens, nullptr};
-        if (!PQsendQueryPrepared(handle, plan->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr, nullptr,
-                                 0) ||
+        if (copying || (ahead.empty() && !PQenterPipelineMode(handle))) return false;
+        AheadStatement statement{++lastTicket, plan, opens, nullptr};
+        if (!PQsendQueryPrepared(handle, plan->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr,
+                                 nullptr, 0) ||
             !PQpipelineSync(handle))
             statement.unsent = std::make_exception_ptr(Failure(nullptr));
         ahead.push_back(std::move(statement));
         return true;
     }
 
-    std::exception_ptr ReceiveAhead(Rows& rows) {
+    uint64_t LastTicket() const { return ahead.empty() ? 0 : ahead.back().ticket; }
+
+    std::exception_ptr ReceiveAhead(uint64_t ticket, Rows& rows) {
         if (ahead.empty()) return std::make_exception_ptr(DbError(oracle::NotConnected()));
+        if (ahead.front().ticket != ticket)
+            return std::make_exception_ptr(DbError("The reply due on this connection is another statement's"));
         const AheadStatement statement = std::move(ahead.front());
         ahead.pop_front();
         std::exception_ptr error = statement.unsent;
@@ -197,7 +218,7 @@ struct Session {
                                                [&](const auto& entry) { return entry.second == statement.plan; });
                 const std::string sql = kept == prepared.end() ? statement.plan->name : kept->first;
                 Drop(sql);
-                throw DbError("The statement's plan changed under it: " + sql);
+                throw StalePlanError("The statement's plan changed under it: " + sql);
             }
         });
         // A session left in the pipeline could run no further statement.
@@ -329,7 +350,7 @@ Rows ToRows(const PGresult* result) {
 class PostgresStatement : public Statement {
 public:
     PostgresStatement(std::shared_ptr<Session> session, const StatementText& text)
-        : session_(std::move(session)), text_(ToPostgresParameters(text)) {
+        : session_(std::move(session)), text_(ToPostgresParameters(text)), names_(text.ParameterNames()) {
         Plan();
     }
 
@@ -416,6 +437,7 @@ private:
             const Value& value = *values[text_.positions[i]];
             if (BindsAsNull(value)) continue;
             if (const std::string* text = value.StoredText()) {
+                CheckBoundText(*text, names_[text_.positions[i]]);
                 bound.texts[i] = text->c_str();
             } else {
                 bound.numbers.push_back(value.AsString());
@@ -435,10 +457,52 @@ private:
 
     std::shared_ptr<Session> session_;
     PostgresStatementText text_;
+    std::vector<std::string> names_;   // by position
     PreparedPtr plan_;
 };
 
 void IgnoreNotice(void*, const char*) {}
+
+// A COPY sink that holds the session for itself from its making until it is finished or
+// dropped: any other statement on the session meanwhile is refused, not sent into the COPY.
+class SessionCopySink : public RowSink {
+public:
+    SessionCopySink(std::shared_ptr<Session> session, std::unique_ptr<RowSink> sink)
+        : session_(std::move(session)), sink_(std::move(sink)) {
+        session_->copying = true;
+    }
+    ~SessionCopySink() override {
+        sink_.reset();
+        Release();
+    }
+
+    void Add(const std::vector<Value>& row) override { sink_->Add(row); }
+    void Finish() override {
+        struct AtEnd {
+            SessionCopySink& sink;
+            ~AtEnd() { sink.Release(); }
+        } atEnd{*this};
+        sink_->Finish();
+    }
+
+private:
+    // A rollback asked for while the COPY held the session is done now.
+    void Release() {
+        if (!session_->copying) return;
+        session_->copying = false;
+        try {
+            if (!session_->inTransaction && session_->Alive() &&
+                PQtransactionStatus(session_->handle) != PQTRANS_IDLE)
+                session_->Command("rollback");
+        } catch (const DbError&) {
+            // A session lost meanwhile has dropped its transaction itself.
+        }
+    }
+
+
+    std::shared_ptr<Session> session_;
+    std::unique_ptr<RowSink> sink_;
+};
 
 class PostgresDriver : public Driver {
 public:
@@ -470,9 +534,11 @@ public:
 
     std::unique_ptr<RowSink> OpenRowSink(const std::string& table, const std::vector<std::string>& columns) override {
         const std::shared_ptr<Session> session = session_;
-        return OpenPostgresCopySink({[session] { return session->Usable(); },
-                                     [session](const PGresult* result) { return session->Failure(result); }},
-                                    table, columns);
+        session->Usable();
+        return std::make_unique<SessionCopySink>(
+            session, OpenPostgresCopySink({[session] { return session->CopyHandle(); },
+                                           [session](const PGresult* result) { return session->Failure(result); }},
+                                          table, columns));
     }
 
     void Begin(TransactionMode mode) override { session_->BeginTransaction(mode); }
@@ -494,7 +560,9 @@ public:
 
     bool SendsAhead() const override { return true; }
 
-    std::exception_ptr ReceiveAhead(Rows& rows) override { return session_->ReceiveAhead(rows); }
+    uint64_t LastTicket() const override { return session_->LastTicket(); }
+
+    std::exception_ptr ReceiveAhead(uint64_t ticket, Rows& rows) override { return session_->ReceiveAhead(ticket, rows); }
 
     void Cancel() override {
         session_->cancelled.store(true);

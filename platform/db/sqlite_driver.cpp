@@ -1,6 +1,7 @@
 #include "sqlite_driver.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bound_text.h"
 #include "db/db_error.h"
 #include "db/dialect.h"
 #include "oracle_errors.h"
@@ -62,6 +64,24 @@ void Run(const Session& session, const char* sql) {
     sqlite3* handle = UsableHandle(session);
     int code = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) throw SqliteError(handle, code);
+}
+
+// Why a file could not be opened, as far as the file and its folder tell: not there to
+// open, no folder to make it in, a folder or file it cannot write; empty for any other cause.
+std::string OpenFailureCause(const std::string& file, int code, OpenMode mode) {
+    if ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_READONLY && (code & 0xff) != SQLITE_IOERR) return "";
+    std::error_code ignored;
+    const std::filesystem::path path(file);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const bool exists = std::filesystem::exists(path, ignored);
+    if (!exists && mode == OpenMode::Existing) return ": file not found";
+    if (!std::filesystem::is_directory(folder, ignored))
+        return ": file not found: the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return ": the folder " + folder.string() + " is read-only (the database needs to write its log files there)";
+    if (exists && ::access(file.c_str(), R_OK | W_OK) != 0) return ": the file is read-only or not readable";
+    return "";
 }
 
 bool OnlyBlanksOrSemicolons(std::string_view text) {
@@ -164,6 +184,7 @@ private:
                 code = sqlite3_bind_double(statement_, index, value.AsFloat());
             } else {
                 const std::string& text = *value.StoredText();
+                CheckBoundText(text, parameters_[i].name);
                 code = sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_STATIC);
             }
             if (code != SQLITE_OK) throw SqliteError(session_->handle, code);
@@ -222,16 +243,18 @@ public:
             std::string message = session_->handle ? sqlite3_errmsg(session_->handle) : sqlite3_errstr(code);
             sqlite3_close_v2(session_->handle);
             session_->handle = nullptr;
-            std::error_code ignored;
-            if ((code & 0xff) == SQLITE_CANTOPEN && !std::filesystem::exists(file, ignored))
-                throw DbError(message + ": " + file + ": file not found");
-            throw DbError(message + ": " + file);
+            throw DbError(message + ": " + file + OpenFailureCause(file, code, mode));
         }
         try {
             sqlite3_extended_result_codes(session_->handle, 1);
             sqlite3_busy_handler(session_->handle, WaitWhileLocked, session_.get());
             sqlite3_progress_handler(session_->handle, kCancelCheckSteps, StopWhenCancelled, session_.get());
-            Run(*session_, "pragma journal_mode=wal");
+            try {
+                Run(*session_, "pragma journal_mode=wal");
+            } catch (const DbError& e) {
+                // The log beside the file cannot be made: say where and why.
+                throw DbError(e.what() + (": " + file) + OpenFailureCause(file, sqlite3_extended_errcode(session_->handle), mode));
+            }
             RegisterSqlFunctions(session_->handle);
         } catch (...) {
             Close();

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "db/connection.h"
+#include "platform_schema.h"
 
 namespace schema {
 
@@ -20,13 +22,21 @@ inline constexpr const char* kSettledSerialItem = "DsDataMaxSerialNo";
 inline constexpr const char* kSettledSerialMarginItem = "DsDataMaxSerialMargin";
 inline constexpr int64_t kDefaultSerialMarginMinutes = 10;
 
+// DsDataMaxSerialMargin as the procedure takes it: its minutes, and the stored text when
+// that is no whole number of minutes and the default stands for it.
+struct SerialMargin {
+    int64_t minutes = kDefaultSerialMarginMinutes;
+    std::optional<std::string> refused;
+};
+SCHEMA_API SerialMargin ReadSerialMargin(db::Connection& connection);
+
 // DsDataMaxSerialNo as a whole number: records at or below it are settled. 0 when it is
 // absent or no whole number.
-int64_t SettledSerial(db::Connection& connection);
+SCHEMA_API int64_t SettledSerial(db::Connection& connection);
 
 // Notes the interface table's highest serial as seen at `now` and moves DsDataMaxSerialNo
 // (now `settled`) up to the highest serial seen a margin before `now`; it never moves down.
-void AdvanceSettledSerial(db::Connection& connection, const std::string& interfaceTable, int64_t settled,
-                          std::time_t now);
+SCHEMA_API void AdvanceSettledSerial(db::Connection& connection, const std::string& interfaceTable, int64_t settled,
+                                     std::time_t now);
 
 }  // namespace schema

@@ -42,7 +42,7 @@ void CopyTest::CreateDatabases(const schema::DirectSalesStructure& structure) {
     schema::CreateLocalInterfaceTable(cs(), schema::LocalTableKind::Dictionary, kDictTable);
 }
 
-void CopyTest::InsertSource(int serial, const db::Params& values) {
+void CopyTest::InsertSource(int64_t serial, const db::Params& values) {
     db::Params row = {{"N_SERIAL", serial}, {"C_CONTENT", "您的申购申请已受理"}, {"C_STATUS", "0"}, {"C_SYSNAME", "CENTER"}};
     for (const db::Param& value : values) {
         bool replaced = false;

@@ -33,7 +33,7 @@ protected:
     void CreateDatabases(const schema::DirectSalesStructure& structure = {});
 
     // A source TSMSSEND row with the columns given and the required ones filled.
-    void InsertSource(int serial, const db::Params& values = {});
+    void InsertSource(int64_t serial, const db::Params& values = {});
 
     // Rows of a select on the platform database.
     db::Rows Local(const std::string& sql) { return cs().Select(sql); }

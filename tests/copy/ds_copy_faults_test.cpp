@@ -3,6 +3,8 @@
 // message of a broken session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/ds_column_probe.h"
 #include "engine/ds_table_copy.h"
 #include "schema/direct_sales_demo_data.h"
+#include "schema/ds_serial_watermark.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
 #include "support/sqlite_file.h"
@@ -69,6 +72,59 @@ TEST_P(CopyFaults, ARowWhoseInsertLostTheConnectionIsTriedAgainOnce) {
     const std::vector<std::string> file = FileLines();
     ASSERT_EQ(file.size(), 3u);
     EXPECT_TRUE(file[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是ORA-03113")) << file[0];
+}
+
+// A row given up after lost connections ends the copy: nothing above it is taken, so the
+// settled serial (margin 0) stops below it and the next pass copies it once the fault ends.
+TEST_P(CopyFaults, ARowGivenUpAfterLostConnectionsEndsTheCopyAndTheNextPassStartsThere) {
+    cs().Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialMargin', '0')");
+    for (int serial = 1; serial <= 4; ++serial) InsertSource(serial);
+    LoseConnectionOn(kSendTable, "new.N_SERIAL = 2", Loss::Always);
+    const auto pass = [&] {
+        const bool copied = engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true);
+        schema::AdvanceSettledSerial(cs(), kSendTable, schema::SettledSerial(cs()), std::time(nullptr));
+        return copied;
+    };
+    EXPECT_FALSE(pass());
+    EXPECT_EQ(Losses(), 3);
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(schema::SettledSerial(cs()), 1);
+    const std::vector<std::string> file = FileLines();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(std::count_if(file.begin(), file.end(),
+                            [](const std::string& line) { return line.find("原因是ORA-03113") != std::string::npos; }),
+              3);
+    EXPECT_EQ(file.back(), "插入" + std::string(kSendTable) + "数据时连接3次断开，放弃N_SERIAL为2的行，本次复制到此结束，下次从该行开始");
+    cs().Execute(OnPostgres() ? std::string("drop trigger lose_insert on ") + kSendTable : "drop trigger lose_insert");
+    EXPECT_TRUE(pass());
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(schema::SettledSerial(cs()), 4);
+}
+
+// The direct-sales session ends between two pages of a large intake: the copy reads again
+// above the last page taken, and every row is copied once.
+TEST_P(CopyFaults, ADirectSalesConnectionLostBetweenPagesReadsOnAboveTheLastPageTaken) {
+    if (!OnPostgres()) GTEST_SKIP() << "terminates a PostgreSQL backend";
+    constexpr int kRows = 1500;
+    {
+        db::Transaction source(ds());
+        for (int serial = 1; serial <= kRows; ++serial) InsertSource(serial);
+        source.Commit();
+    }
+    // Both databases live on the test server: the platform's trigger ends the direct-sales session.
+    const int64_t pid = ds().Select("select pg_backend_pid()").Row(0)[0].AsInteger();
+    cs().Execute("create function end_source() returns trigger language plpgsql as $$ begin perform "
+                 "pg_terminate_backend(" + std::to_string(pid) + "); return new; end $$");
+    cs().Execute(std::string("create trigger end_source before insert on ") + kSendTable +
+                 " for each row when (new.N_SERIAL = 500) execute function end_source()");
+    EXPECT_TRUE(engine::ImportDsTable(context(), ds(), "TSMSSEND", cs(), kSendTable, false, true));
+    const std::vector<int64_t> serials = Serials();
+    ASSERT_EQ(serials.size(), size_t(kRows));
+    EXPECT_EQ(serials.back(), kRows);
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(shown[0].starts_with("直销短信处理线程同直销数据库连接断开：")) << shown[0];
+    EXPECT_EQ(shown[2], "直销短信处理线程连接直销数据库成功！");
 }
 
 TEST_P(CopyFaults, ARefillRowThatKeepsLosingTheConnectionIsGivenUpAfterThreeTries) {

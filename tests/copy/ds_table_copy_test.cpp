@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "copy/copy_fixture.h"
@@ -9,7 +12,10 @@
 #include "engine/ds_column_probe.h"
 #include "engine/ds_table_copy.h"
 #include "schema/direct_sales_demo_data.h"
+#include "schema/direct_sales_database.h"
+#include "schema/ds_serial_watermark.h"
 #include "schema/local_interface_tables.h"
+#include "support/sqlite_file.h"
 
 namespace copytest {
 namespace {
@@ -146,12 +152,116 @@ TEST_P(TableCopy, NewRowsAreThoseAboveTheLastSerialTaken) {
 
 TEST_P(TableCopy, ALastSerialThatIsNoWholeNumberReachesTheCaller) {
     InsertSource(1);
-    for (const char* stored : {"abc", "2.5", "", "99999999999"}) {
+    for (const char* stored : {"abc", "2.5", "", "99999999999999999999"}) {
         cs().Execute("delete from tsms_parameter");
         SetMaxSerial(stored);
         EXPECT_THROW(Import("TSMSSEND", kSendTable), db::DbError) << stored;
     }
     EXPECT_TRUE(Serials().empty());
+}
+
+// N_SERIAL is numeric(10,0): a serial above 2^31 settles and the next pass reads on above it.
+TEST_P(TableCopy, SerialsAboveTwoToTheThirtyOneAreCopiedPassAfterPass) {
+    cs().Execute("insert into tsms_parameter (c_item, c_value) values ('DsDataMaxSerialMargin', '0')");
+    for (const int64_t serial : {int64_t(2147483647), int64_t(3000000000), int64_t(9999999998)}) InsertSource(serial);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    schema::AdvanceSettledSerial(cs(), kSendTable, schema::SettledSerial(cs()), std::time(nullptr));
+    EXPECT_EQ(schema::SettledSerial(cs()), 9999999998);
+    InsertSource(9999999999);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{2147483647, 3000000000, 9999999998, 9999999999}));
+    EXPECT_TRUE(FileLines().empty());
+}
+
+// A text that no engine can carry whole is refused for its own row on both engines alike,
+// logged with its serial, and the other rows are copied. The direct-sales database is an
+// SQLite file, the one engine that stores such texts.
+TEST_P(TableCopy, ATextWithANulByteOrNotInUtf8IsRefusedForItsOwnRow) {
+    dsConnection = std::make_unique<db::Connection>(testsupport::NewSqliteDatabase(temp / "ds-texts.db"));
+    schema::CreateDirectSalesDatabase(ds());
+    struct Case {
+        const char* value;   // an SQLite expression
+        const char* reason;
+    } cases[] = {
+        {"'138' || char(0) || '00000000'", "The text given for :C_MOBILE holds a NUL byte"},
+        {"cast(x'313338ff3030' as text)", "The text given for :C_MOBILE is not valid UTF-8"},
+        {"cast(x'3133c0af' as text)", "The text given for :C_MOBILE is not valid UTF-8"},   // an overlong '/'
+    };
+    int64_t refused = 2;
+    for (const Case& c : cases) {
+        ds().Execute("delete from TSMSSEND");
+        cs().Execute(std::string("delete from ") + kSendTable);
+        for (const int64_t serial : {refused - 1, refused, refused + 1}) InsertSource(serial, {{"C_MOBILE", "13800000000"}});
+        ds().Execute(std::string("update TSMSSEND set C_MOBILE = ") + c.value + " where N_SERIAL = :n", {{"n", refused}});
+        EXPECT_TRUE(Import("TSMSSEND", kSendTable)) << c.value;
+        EXPECT_EQ(Serials(), (std::vector<int64_t>{refused - 1, refused + 1})) << c.value;
+        const std::vector<std::string> lines = FileLines();
+        ASSERT_EQ(lines.size(), 1u) << c.value;
+        EXPECT_TRUE(lines[0].starts_with("插入" + std::string(kSendTable) + "数据时出错，原因是" + c.reason)) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("，N_SERIAL是" + std::to_string(refused))) << lines[0];
+        refused += 10;
+    }
+}
+
+// Within the margin every pass offers a refused row again: its refusal is written in full
+// once in a thread's life, and after that one line a pass counts the rows still refused.
+TEST_P(TableCopy, ARefusedRowIsLoggedInFullOnceInAThreadThenCountedAtEachPass) {
+    std::string tooLong;
+    for (int i = 0; i < 100; ++i) tooLong += "长";
+    for (int serial = 1; serial <= 4; ++serial) InsertSource(serial, {{"C_CONTENT", serial % 2 ? "x" : tooLong}});
+    const auto threePasses = [&] {
+        std::vector<std::string> lines;
+        for (int pass = 0; pass < 3; ++pass) {
+            EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+            for (const std::string& line : FileLines()) lines.push_back(line.substr(0, line.find("，原因是")));
+        }
+        return lines;
+    };
+    const std::string full = "插入" + std::string(kSendTable) + "数据时出错";
+    const std::string counted = "插入" + std::string(kSendTable) + "数据时仍有2行因数据被拒绝，每行的原因已在首次被拒绝时记录";
+    EXPECT_EQ(threePasses(), (std::vector<std::string>{full, full, counted, counted}));
+    std::vector<std::string> inAnotherThread;
+    std::thread([&] { inAnotherThread = threePasses(); }).join();
+    EXPECT_EQ(inAnotherThread, (std::vector<std::string>{full, full, counted, counted}));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 3}));
+}
+
+// Inside the margin a pass offers only the serials the local table lacks: once it holds
+// them all no source row is read whole (a source statement that would fail shows it), and
+// a late row below those copied is found and read.
+TEST_P(TableCopy, APassReadsWholeRowsOnlyForTheSerialsTheLocalTableLacks) {
+    for (const int serial : {1, 2, 4}) InsertSource(serial);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    ds().Execute("alter table TSMSSEND drop column F_INTEREST");   // the whole rows' statement fails from now on
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_TRUE(FileLines().empty());
+    InsertSource(3);
+    EXPECT_FALSE(Import("TSMSSEND", kSendTable));
+    const std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 2u) << ::testing::PrintToString(file);
+    EXPECT_TRUE(file[0].starts_with("直销短信处理线程从直销库获取tsmssend数据时出错: ")) << file[0];
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 4}));
+}
+
+// Pages of serials set beside the rows the local table holds: every row lacking is copied,
+// those held are left as they are, across page boundaries.
+TEST_P(TableCopy, RowsOverManyPagesAreCopiedAroundTheRowsHeld) {
+    constexpr int kRows = 2600;
+    {
+        db::Transaction source(ds());
+        for (int serial = 1; serial <= kRows; ++serial) InsertSource(serial);
+        source.Commit();
+    }
+    for (const int held : {1, 2, 999, 1000, 1001, 2000, 2600})
+        cs().Execute(std::string("insert into ") + kSendTable +
+                         " (N_SERIAL, C_CONTENT, C_STATUS, C_SYSNAME) values (:n, 'held', '0', 'CENTER')",
+                     {{"n", held}});
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    const std::vector<int64_t> serials = Serials();
+    ASSERT_EQ(serials.size(), size_t(kRows));
+    for (int i = 0; i < kRows; ++i) ASSERT_EQ(serials[size_t(i)], i + 1);
+    EXPECT_EQ(Local(std::string("select count(*) from ") + kSendTable + " where C_CONTENT = 'held'").Row(0)[0].AsInteger(), 7);
+    EXPECT_TRUE(FileLines().empty());
 }
 
 TEST_P(TableCopy, RowsTheLocalTableHoldsAreSkippedAndNeverUpdated) {
@@ -330,7 +440,7 @@ TEST_P(TableCopy, AFailedSendSourceReadIsReportedOnlyWhenAsked) {
     EXPECT_EQ(file[0], shown[0]);
     EXPECT_TRUE(file[1].starts_with("select \rN_SERIAL, C_MOBILE, C_CONTENT,")) << file[1];
     EXPECT_NE(file[1].find(", f_repaycapital, f_payrealbalance, c_systartdate, c_syenddate, f_interest \r, VC_HOPEDATE "
-                           "\rfrom tsmssend \rwhere N_SERIAL > 0\rorder by N_SERIAL"),
+                           "\rfrom tsmssend \rwhere N_SERIAL > :after and N_SERIAL <= :upto\rorder by N_SERIAL"),
               std::string::npos)
         << file[1];
     EXPECT_TRUE(Serials().empty());

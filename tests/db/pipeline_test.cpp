@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/bulk_insert.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/dialect.h"
@@ -143,8 +144,8 @@ TEST_P(PipelineTest, InsideATransactionARefusalRollsItAllBack) {
     EXPECT_EQ(Stored(), 0);
 }
 
-// The result's columns changed under a kept plan: the statement sent again runs on a plan
-// made anew (where the engine sent it ahead, the reply on the old plan is an error).
+// The result's columns changed under a kept plan: where the engine sent the statement ahead,
+// it is prepared anew and run again once no reply is due, so it succeeds on every engine.
 TEST_P(PipelineTest, AStatementWhosePlanWentStaleRunsOnANewPlanWhenSentAgain) {
     db::Query all(&conn_);
     all.SetSQL("select * from t_ahead where l_id >= :id");
@@ -155,12 +156,81 @@ TEST_P(PipelineTest, AStatementWhosePlanWentStaleRunsOnANewPlanWhenSentAgain) {
     SendInsert(pipeline, 1);
     pipeline.Open(all);
     EXPECT_EQ(Message(pipeline.Receive()), "(no error)");
-    const std::string stale = Message(pipeline.Receive());
-    EXPECT_TRUE(stale == "(no error)" || stale.starts_with("The statement's plan changed")) << stale;
-    pipeline.Open(all);
     EXPECT_EQ(Message(pipeline.Receive()), "(no error)");
     EXPECT_EQ(all.AllRows().Columns().size(), 3u);
     EXPECT_EQ(all.AllRows().Count(), 1u);
+    SendInsert(pipeline, 2);
+    pipeline.Open(all);
+    EXPECT_EQ(Message(pipeline.Receive()), "(no error)");
+    EXPECT_EQ(Message(pipeline.Receive()), "(no error)");
+    EXPECT_EQ(all.AllRows().Count(), 2u);
+}
+
+// A second pipeline would read the replies of the first one's statements.
+TEST_P(PipelineTest, OnlyOnePipelineAtATimeIsOpenOnAConnection) {
+    {
+        db::Pipeline first(conn_);
+        const std::string refused = dbtest::ErrorOf([&] { db::Pipeline second(conn_); });
+        EXPECT_NE(refused.find("A pipeline is open on this connection already"), std::string::npos) << refused;
+        db::Connection other(ConnectionString());
+        db::Pipeline besideIt(other);
+        SendCount(first, 9);
+        EXPECT_EQ(Message(first.Receive()), "(no error)");
+    }
+    db::Pipeline again(conn_);
+    SendCount(again, 9);
+    EXPECT_EQ(Message(again.Receive()), "(no error)");
+}
+
+// The connection opened anew with a statement still due: that statement comes back lost,
+// whatever the new session answers, and the one sent to the new session gets its own rows.
+TEST_P(PipelineTest, AfterAReconnectionNoReplyOfTheOldSessionReachesAStatement) {
+    conn_.Execute("insert into t_ahead (l_id, c_text) values (3, 'new')");
+    db::Query text(&conn_);
+    text.SetSQL("select c_text from t_ahead where l_id = :id");
+    text.SetParam("id", 3);
+    db::Pipeline pipeline(conn_);
+    SendCount(pipeline, 9);
+    conn_.Close();
+    conn_.Open();
+    pipeline.Open(text);
+    const std::string lost = Message(pipeline.Receive());
+    EXPECT_TRUE(lost.starts_with("ORA-03114")) << lost;
+    EXPECT_FALSE(count_.Active());
+    EXPECT_EQ(Message(pipeline.Receive()), "(no error)");
+    ASSERT_EQ(text.AllRows().Count(), 1u);
+    EXPECT_EQ(text.FieldByName("c_text").AsString(), "new");
+}
+
+// While a COPY holds a PostgreSQL session, a statement on it is refused instead of ending
+// the COPY; SQLite appends rows by plain inserts and runs it.
+TEST_P(PipelineTest, AStatementWhileRowsAreCopiedInIsRefusedOnlyWhereACopyHoldsTheSession) {
+    const bool copies = EngineName() == "PostgreSQL";
+    {
+        db::BulkInsert rows(conn_, "t_ahead", {"l_id", "c_text"});
+        rows.Add({int64_t(1), std::string("a")});
+        const std::string during = dbtest::ErrorOf([&] { conn_.Execute("insert into t_ahead (l_id) values (2)"); });
+        if (copies) {
+            EXPECT_NE(during.find("A COPY of rows is open on this connection"), std::string::npos) << during;
+        } else {
+            EXPECT_EQ(during, "(no error)");
+        }
+        rows.Add({int64_t(3), std::string("c")});
+        rows.Finish();
+    }
+    EXPECT_EQ(Stored(), copies ? 2 : 3);
+    conn_.BeginTransaction();
+    {
+        db::BulkInsert rows(conn_, "t_ahead", {"l_id", "c_text"});
+        rows.Add({int64_t(4), std::string("d")});
+        if (copies) {
+            EXPECT_NE(dbtest::ErrorOf([&] { conn_.Execute("delete from t_ahead"); }), "(no error)");
+        }
+    }
+    conn_.RollbackTransaction();
+    // The session runs statements again, with nothing of the transaction left.
+    EXPECT_EQ(Stored(), copies ? 2 : 3);
+    EXPECT_EQ(conn_.Execute("insert into t_ahead (l_id) values (5)"), 1);
 }
 
 INSTANTIATE_ON_ENGINES(PipelineTest);

@@ -4,6 +4,8 @@
 // the margin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <ctime>
@@ -141,6 +143,7 @@ TEST_P(SerialWatermarkTest, APlatformDatabaseMadeBeforeGetsItsNotesTable) {
 INSTANTIATE_ON_ENGINES(SerialWatermarkTest);
 
 constexpr char kRefusedRowLine[] = "插入tsmssend1_DBSet数据时出错";
+constexpr char kStillRefusedLine[] = "插入tsmssend1_DBSet数据时仍有1行因数据被拒绝";
 
 // Database mode for real: the generation thread copies from a direct-sales database whose
 // record 10 comes late and whose record 5 the local layout refuses.
@@ -183,10 +186,18 @@ protected:
                     {{"name", "迟到"}});
         });
     }
-    size_t RefusedRowLines() {
-        size_t count = 0;
-        for (const std::string& line : logFile.TakeLines()) count += line.find(kRefusedRowLine) != std::string::npos;
-        return count;
+    // The lines of the refused row: in full, and counted again at a later pass.
+    struct RefusalLines {
+        size_t full = 0;
+        size_t again = 0;
+    };
+    RefusalLines RefusedRowLines() {
+        RefusalLines lines;
+        for (const std::string& line : logFile.TakeLines()) {
+            lines.full += line.find(kRefusedRowLine) != std::string::npos;
+            lines.again += line.find(kStillRefusedLine) != std::string::npos;
+        }
+        return lines;
     }
     int64_t LocalRecords() { return Count(std::string("select count(*) from ") + kInterfaceTable); }
 
@@ -200,8 +211,11 @@ TEST_P(DatabaseModeWatermarkTest, ALateRowWithinTheMarginIsCopiedAndGetsItsMessa
     EXPECT_EQ(run.records, 29);
     EXPECT_EQ(LocalRecords(), 29);
     EXPECT_EQ(Count("select count(*) from tsms_dssendsms where n_serial = 10"), 1);
-    // Within the margin every pass offers the rows again: the refused one is logged each time.
-    EXPECT_EQ(RefusedRowLines(), 3u);
+    // Within the margin every pass offers the rows again: the refused one is logged in full
+    // at the first, then counted in one line at each later pass.
+    const RefusalLines refused = RefusedRowLines();
+    EXPECT_EQ(refused.full, 1u);
+    EXPECT_EQ(refused.again, 2u);
 }
 
 TEST_P(DatabaseModeWatermarkTest, AfterTheMarginThePassReadsNoRowAtOrBelowTheWatermark) {
@@ -211,7 +225,22 @@ TEST_P(DatabaseModeWatermarkTest, AfterTheMarginThePassReadsNoRowAtOrBelowTheWat
     EXPECT_EQ(LocalRecords(), 28);
     EXPECT_EQ(Count("select count(*) from tsms_dssendsms where n_serial = 10"), 0);
     EXPECT_EQ(Parameter("DsDataMaxSerialNo"), "30");
-    EXPECT_EQ(RefusedRowLines(), 1u);
+    const RefusalLines refused = RefusedRowLines();
+    EXPECT_EQ(refused.full, 1u);
+    EXPECT_EQ(refused.again, 0u);
+}
+
+// A margin that is no whole number of minutes works as the default one and is said once.
+TEST_P(DatabaseModeWatermarkTest, AMarginThatIsNoWholeNumberFallsBackToTheDefaultInOneLine) {
+    SetParameter("DsDataMaxSerialMargin", "ten");
+    ThreadRun run = RunWithALateRecord();
+    EXPECT_EQ(run.records, 29);   // the late record within the default margin
+    const std::string said = "[直销任务]参数DsDataMaxSerialMargin的值“ten”不是整数分钟数，按默认的10分钟处理";
+    const std::vector<std::string> lines = logFile.TakeLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(said) != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(lines);
 }
 
 INSTANTIATE_ON_ENGINES(DatabaseModeWatermarkTest);
