@@ -3,7 +3,7 @@
 
 #include "engine/engine_exports.h"
 #include "engine/package_version_check.h"
-#include "shared/version_gate.h"
+#include "shared/version/version_gate.h"
 #include "templates/velto_task_export.h"
 #include "windows/ds_log_search_window.h"
 #include "windows/synonym_window.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "db/connection.h"
-#include "db/query.h"
 #include "db/engines.h"
+#include "db/query.h"
 #include "schema/platform_schema.h"
 
 namespace {

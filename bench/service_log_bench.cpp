@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "shared/gbk.h"
-#include "shared/service_log.h"
-#include "shared/service_log_clock.h"
+#include "shared/log/service_log.h"
+#include "shared/log/service_log_clock.h"
+#include "shared/text/gbk.h"
 #include "support/temp_dir.h"
 #include "velto/host_context.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "db/query.h"
-#include "engine/ds_reconnect.h"
-#include "shared/db_error_type.h"
-#include "shared/service_log.h"
+#include "shared/connection/db_error_type.h"
+#include "shared/connection/reconnect.h"
+#include "shared/log/service_log.h"
 
 namespace engine {
 
@@ -75,7 +75,7 @@ std::string Statement(const Probe& probe, const std::string& column) {
 }
 
 bool ReconnectDsDatabase(TServiceLog* log, db::Connection& dsConnection) {
-    return ReconnectWithLines(log, dsConnection, "直销数据库", true);
+    return velto::ReconnectWithLines(log, dsConnection, "直销数据库", true);
 }
 
 bool Known(const Probe& probe) {

@@ -18,12 +18,12 @@
 #include "db/pipeline.h"
 #include "db/query.h"
 #include "engine/ds_column_probe.h"
-#include "engine/ds_reconnect.h"
 #include "schema/local_interface_tables.h"
-#include "shared/db_error_type.h"
-#include "shared/db_mgr.h"
-#include "shared/service_log.h"
-#include "shared/text_trim.h"
+#include "shared/connection/db_error_type.h"
+#include "shared/connection/reconnect.h"
+#include "shared/log/service_log.h"
+#include "shared/parameters/db_mgr.h"
+#include "shared/text/text_trim.h"
 
 namespace engine {
 
@@ -551,8 +551,8 @@ private:
 
     // 1: CsConn, the customer-service (platform) database; 2: DsConn, the direct-sales database.
     bool ReconnectDatabase(int which) {
-        return which == 1 ? ReconnectWithLines(log_, csConn_, "客服数据库", reportErrors_)
-                          : ReconnectWithLines(log_, dsConn_, "直销数据库", reportErrors_);
+        return which == 1 ? velto::ReconnectWithLines(log_, csConn_, "客服数据库", reportErrors_)
+                          : velto::ReconnectWithLines(log_, dsConn_, "直销数据库", reportErrors_);
     }
 
     TServiceLog* log_;

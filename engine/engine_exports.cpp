@@ -5,7 +5,7 @@
 
 #include "engine/library_pin.h"
 #include "engine/velto_create_thread.h"
-#include "shared/service_log.h"
+#include "shared/log/service_log.h"
 
 namespace engine {
 

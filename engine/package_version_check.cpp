@@ -1,7 +1,7 @@
 #include "engine/package_version_check.h"
 
-#include "shared/service_log.h"
-#include "shared/version_gate.h"
+#include "shared/log/service_log.h"
+#include "shared/version/version_gate.h"
 
 namespace engine {
 

@@ -10,13 +10,13 @@
 #include "engine/ds_column_probe.h"
 #include "engine/ds_table_copy.h"
 #include "schema/ds_serial_watermark.h"
-#include "shared/data_set_cfg.h"
-#include "shared/db_error_type.h"
-#include "shared/db_mgr.h"
-#include "shared/encrypt.h"
-#include "shared/reconnect.h"
-#include "shared/service_log.h"
-#include "shared/text_trim.h"
+#include "shared/config/data_set_cfg.h"
+#include "shared/config/encrypt.h"
+#include "shared/connection/db_error_type.h"
+#include "shared/connection/reconnect.h"
+#include "shared/log/service_log.h"
+#include "shared/parameters/db_mgr.h"
+#include "shared/text/text_trim.h"
 
 namespace engine {
 

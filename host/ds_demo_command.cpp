@@ -9,7 +9,7 @@
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_interface_tables.h"
 #include "schema/synonym_table.h"
-#include "shared/data_set_cfg.h"
+#include "shared/config/data_set_cfg.h"
 #include "ui/host_folder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Enable, disable, copy and delete of the template selected in the tree.
-#include "shared/operator_right.h"
-#include "shared/service_log.h"
+#include "shared/log/service_log.h"
+#include "shared/rights/operator_right.h"
 #include "task_tree_node.h"
 #include "templates/model/sub_template_sql.h"
 #include "ui/message_box.h"

@@ -1,6 +1,6 @@
 // The template tree and what the property pages show for the selected node.
-#include "shared/service_log.h"
-#include "shared/text_trim.h"
+#include "shared/log/service_log.h"
+#include "shared/text/text_trim.h"
 #include "task_tree_node.h"
 #include "templates/controls/record_list_item.h"
 #include "templates/controls/scoped_flag.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shared/version_gate.h"
+#include "shared/version/version_gate.h"
 #include "ui/application_window.h"
 #include "ui/message_box.h"
 #include "velto_task_form.h"

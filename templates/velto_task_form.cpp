@@ -3,9 +3,9 @@
 #include <QShowEvent>
 
 #include "module_help.h"
-#include "shared/host_data_module.h"
-#include "shared/service_log.h"
-#include "shared/string_mgr.h"
+#include "shared/log/service_log.h"
+#include "shared/parameters/host_data_module.h"
+#include "shared/text/string_mgr.h"
 #include "templates/controls/record_list_item.h"
 #include "templates/controls/scoped_flag.h"
 #include "templates/controls/send_limit_keys.h"

@@ -24,7 +24,6 @@
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "save_statement.h"
-#include "shared/splitter_cv.h"
 #include "templates/channels/channel_list_page.h"
 #include "templates/content/content_page.h"
 #include "templates/controls/image_list.h"
@@ -33,6 +32,7 @@
 #include "templates/wechat/wx_macro_page.h"
 #include "ui/base_window.h"
 #include "ui/edit_controls.h"
+#include "ui/splitter_cv.h"
 #include "velto/host_context.h"
 
 class TaskTreeNode;

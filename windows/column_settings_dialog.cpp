@@ -7,8 +7,8 @@
 #include <exception>
 #include <utility>
 
-#include "shared/host_data_module.h"
-#include "shared/service_log.h"
+#include "shared/log/service_log.h"
+#include "shared/parameters/host_data_module.h"
 #include "ui/message_box.h"
 #include "ui/named_button.h"
 #include "windows/grid_cfg.h"

@@ -7,7 +7,7 @@
 
 #include "db/ascii_case.h"
 #include "db/connection_string.h"
-#include "shared/text_trim.h"
+#include "shared/text/text_trim.h"
 #include "ui/named_button.h"
 
 namespace windows {

@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "shared/gbk.h"
-#include "shared/text_trim.h"
+#include "shared/text/gbk.h"
+#include "shared/text/text_trim.h"
 #include "ui/host_folder.h"
 #include "windows/replace_file.h"
 

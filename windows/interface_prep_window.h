@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/data_set_type.h"
+#include "shared/config/data_set_type.h"
 #include "ui/base_window.h"
 #include "velto/host_context.h"
 

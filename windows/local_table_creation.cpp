@@ -8,8 +8,8 @@
 #include "db/dialect.h"
 #include "db/query.h"
 #include "schema/local_interface_tables.h"
-#include "shared/db_error_type.h"
-#include "shared/service_log.h"
+#include "shared/connection/db_error_type.h"
+#include "shared/log/service_log.h"
 #include "ui/message_box.h"
 #include "windows/interface_prep_window.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "db/query.h"
-#include "shared/data_set_cfg.h"
+#include "shared/config/data_set_cfg.h"
 #include "ui/base_window.h"
 #include "velto/host_context.h"
 #include "windows/synonym_rows.h"

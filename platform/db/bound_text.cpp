@@ -1,4 +1,4 @@
-#include "bound_text.h"
+#include "db/bound_text.h"
 
 #include <string>
 

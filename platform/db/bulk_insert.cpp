@@ -2,8 +2,8 @@
 
 #include "db/db_error.h"
 #include "db/dialect.h"
-#include "driver.h"
-#include "statement_limits.h"
+#include "db/driver.h"
+#include "db/statement_limits.h"
 
 namespace db {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "connection.h"
-#include "db_api.h"
-#include "value.h"
+#include "db/connection.h"
+#include "db/db_api.h"
+#include "db/value.h"
 
 namespace db {
 

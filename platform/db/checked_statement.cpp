@@ -1,7 +1,7 @@
-#include "checked_statement.h"
+#include "db/checked_statement.h"
 
 #include "db/db_error.h"
-#include "oracle_errors.h"
+#include "db/oracle_errors.h"
 
 namespace db {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "connection.h"
-#include "driver.h"
-#include "statement_limits.h"
-#include "statement_text.h"
+#include "db/connection.h"
+#include "db/driver.h"
+#include "db/statement_limits.h"
+#include "db/statement_text.h"
 
 namespace db {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "ascii_case.h"
+#include "db/ascii_case.h"
 #include "db/db_error.h"
+#include "db/driver.h"
 #include "db/gbk_length.h"
-#include "driver.h"
 
 namespace db {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "connection.h"
-#include "db_api.h"
-#include "dialect.h"
+#include "db/connection.h"
+#include "db/db_api.h"
+#include "db/dialect.h"
 
 namespace db {
 

@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "checked_statement.h"
+#include "db/checked_statement.h"
 #include "db/db_error.h"
-#include "driver.h"
-#include "driver_registry.h"
+#include "db/driver.h"
+#include "db/driver_registry.h"
 
 namespace db {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "db_api.h"
-#include "rows.h"
-#include "value.h"
+#include "db/db_api.h"
+#include "db/rows.h"
+#include "db/value.h"
 
 namespace db {
 

@@ -1,8 +1,8 @@
-#include "connection_string.h"
+#include "db/connection_string.h"
 
 #include <string_view>
 
-#include "ascii_case.h"
+#include "db/ascii_case.h"
 
 namespace db {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "db_api.h"
+#include "db/db_api.h"
 
 namespace db {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "db_api.h"
-#include "rows.h"
+#include "db/db_api.h"
+#include "db/rows.h"
 
 namespace db {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "db_api.h"
+#include "db/db_api.h"
 
 namespace db {
 

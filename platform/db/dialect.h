@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "db_api.h"
+#include "db/db_api.h"
 
 namespace db {
 

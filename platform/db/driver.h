@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "connection.h"
+#include "db/connection.h"
 #include "db/db_error.h"
-#include "rows.h"
-#include "statement_text.h"
+#include "db/rows.h"
+#include "db/statement_text.h"
 
 namespace db {
 

@@ -1,10 +1,10 @@
-#include "driver_registry.h"
+#include "db/driver_registry.h"
 
-#include "ascii_case.h"
-#include "connection_string.h"
+#include "db/ascii_case.h"
+#include "db/connection_string.h"
 #include "db/db_error.h"
-#include "postgres_driver.h"
-#include "sqlite_driver.h"
+#include "db/postgres/postgres_driver.h"
+#include "db/sqlite/sqlite_driver.h"
 
 namespace db {
 

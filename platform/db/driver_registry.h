@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "driver.h"
+#include "db/driver.h"
 
 namespace db {
 

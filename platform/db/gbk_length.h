@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "db_api.h"
+#include "db/db_api.h"
 
 namespace db {
 

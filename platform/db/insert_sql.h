@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "connection.h"
-#include "db_api.h"
+#include "db/connection.h"
+#include "db/db_api.h"
 
 namespace db {
 

@@ -3,12 +3,12 @@
 #include <mutex>
 #include <set>
 
-#include "checked_statement.h"
+#include "db/checked_statement.h"
 #include "db/db_error.h"
+#include "db/driver.h"
+#include "db/error_of.h"
+#include "db/oracle_errors.h"
 #include "db/query.h"
-#include "driver.h"
-#include "error_of.h"
-#include "oracle_errors.h"
 
 namespace db {
 

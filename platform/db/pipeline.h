@@ -22,9 +22,9 @@
 #include <exception>
 #include <vector>
 
-#include "connection.h"
-#include "db_api.h"
-#include "rows.h"
+#include "db/connection.h"
+#include "db/db_api.h"
+#include "db/rows.h"
 
 namespace db {
 

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "ascii_case.h"
+#include "db/ascii_case.h"
 #include "db/db_error.h"
-#include "driver.h"
+#include "db/driver.h"
 
 namespace db {
 

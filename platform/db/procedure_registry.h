@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "connection.h"
-#include "stored_proc.h"
+#include "db/connection.h"
+#include "db/stored_proc.h"
 
 namespace db {
 

@@ -1,8 +1,8 @@
 #include "db/query.h"
 
-#include "checked_statement.h"
+#include "db/checked_statement.h"
 #include "db/db_error.h"
-#include "driver.h"
+#include "db/driver.h"
 
 namespace db {
 

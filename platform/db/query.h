@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "connection.h"
-#include "data_set.h"
+#include "db/connection.h"
+#include "db/data_set.h"
 
 namespace db {
 

@@ -1,6 +1,6 @@
 #include "db/rows.h"
 
-#include "ascii_case.h"
+#include "db/ascii_case.h"
 
 namespace db {
 

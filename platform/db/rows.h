@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "db_api.h"
-#include "value.h"
+#include "db/db_api.h"
+#include "db/value.h"
 
 namespace db {
 

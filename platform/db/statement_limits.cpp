@@ -1,4 +1,4 @@
-#include "statement_limits.h"
+#include "db/statement_limits.h"
 
 #include <algorithm>
 #include <optional>

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "statement_text.h"
-#include "table_layouts.h"
+#include "db/statement_text.h"
+#include "db/table_layouts.h"
 
 namespace db {
 

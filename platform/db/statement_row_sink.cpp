@@ -1,4 +1,4 @@
-#include "statement_row_sink.h"
+#include "db/statement_row_sink.h"
 
 #include "db/insert_sql.h"
 

@@ -1,4 +1,4 @@
-#include "statement_text.h"
+#include "db/statement_text.h"
 
 namespace db {
 

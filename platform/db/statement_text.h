@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ascii_case.h"
-#include "value.h"
+#include "db/ascii_case.h"
+#include "db/value.h"
 
 namespace db {
 

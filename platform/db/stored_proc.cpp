@@ -1,10 +1,10 @@
 #include "db/stored_proc.h"
 
-#include "ascii_case.h"
+#include "db/ascii_case.h"
 #include "db/db_error.h"
+#include "db/driver.h"
+#include "db/oracle_errors.h"
 #include "db/procedure_registry.h"
-#include "driver.h"
-#include "oracle_errors.h"
 
 namespace db {
 

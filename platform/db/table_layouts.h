@@ -13,9 +13,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "ascii_case.h"
-#include "db_api.h"
-#include "dialect.h"
+#include "db/ascii_case.h"
+#include "db/db_api.h"
+#include "db/dialect.h"
 
 namespace db {
 

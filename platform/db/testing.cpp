@@ -1,7 +1,7 @@
 #include "db/testing.h"
 
 #include "db/db_error.h"
-#include "driver.h"
+#include "db/driver.h"
 
 namespace db::testing {
 

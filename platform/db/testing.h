@@ -1,8 +1,8 @@
 // Hooks for tests of the code above the layer.
 #pragma once
 
-#include "connection.h"
-#include "db_api.h"
+#include "db/connection.h"
+#include "db/db_api.h"
 
 namespace db::testing {
 

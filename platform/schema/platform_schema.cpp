@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
-#include "db/dialect.h"
 #include "channel_tables.h"
 #include "create_velto.h"
+#include "db/dialect.h"
 #include "ds_query_procedures.h"
 #include "generated_tables.h"
 #include "oracle_compatibility.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shared/gbk.h"
+#include "shared/text/gbk.h"
 #include "ui/host_folder.h"
 
 namespace templates {

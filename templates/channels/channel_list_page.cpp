@@ -6,11 +6,11 @@
 #include <set>
 
 #include "db/query.h"
-#include "shared/gbk.h"
-#include "shared/host_data_module.h"
-#include "shared/service_log.h"
-#include "shared/string_mgr.h"
-#include "shared/sys_parameter.h"
+#include "shared/log/service_log.h"
+#include "shared/parameters/host_data_module.h"
+#include "shared/parameters/sys_parameter.h"
+#include "shared/text/gbk.h"
+#include "shared/text/string_mgr.h"
 #include "templates/channels/channel_adapters.h"
 #include "templates/channels/pipe.h"
 #include "templates/controls/named_controls.h"

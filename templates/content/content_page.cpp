@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "db/query.h"
-#include "shared/host_data_module.h"
-#include "shared/service_log.h"
-#include "shared/string_mgr.h"
-#include "shared/text_trim.h"
+#include "shared/log/service_log.h"
+#include "shared/parameters/host_data_module.h"
+#include "shared/text/string_mgr.h"
+#include "shared/text/text_trim.h"
 #include "templates/content/content_colouring.h"
 #include "templates/content/macro_tree_node.h"
 #include "templates/content/message_char_count.h"

@@ -13,13 +13,13 @@
 #include <QTreeWidget>
 #include <string>
 
-#include "shared/splitter_cv.h"
 #include "templates/controls/image_list.h"
 #include "templates/controls/template_page.h"
 #include "templates/model/ds_macro.h"
 #include "templates/model/velto_task.h"
 #include "templates/save_statement.h"
 #include "ui/edit_controls.h"
+#include "ui/splitter_cv.h"
 
 class MacroTreeNode;
 

@@ -1,6 +1,6 @@
 #include "message_char_count.h"
 
-#include "shared/gbk.h"
+#include "shared/text/gbk.h"
 
 namespace templates {
 

@@ -1,6 +1,6 @@
 #include "send_limit_keys.h"
 
-#include "shared/string_mgr.h"
+#include "shared/text/string_mgr.h"
 
 namespace templates {
 

@@ -1,6 +1,6 @@
 #include "record_fields.h"
 
-#include "shared/text_trim.h"
+#include "shared/text/text_trim.h"
 
 namespace templates {
 

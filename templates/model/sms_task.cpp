@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "record_fields.h"
-#include "shared/text_trim.h"
+#include "shared/text/text_trim.h"
 
 using templates::ExactFlag;
 using templates::IntegerField;

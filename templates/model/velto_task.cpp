@@ -1,7 +1,7 @@
 #include "velto_task.h"
 
 #include "record_fields.h"
-#include "shared/text_trim.h"
+#include "shared/text/text_trim.h"
 
 using templates::IntegerField;
 using templates::TextField;

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "shared/service_log.h"
-#include "shared/text_trim.h"
+#include "shared/log/service_log.h"
+#include "shared/text/text_trim.h"
 #include "templates/controls/named_controls.h"
 #include "templates/controls/scoped_flag.h"
 #include "templates/params/param_editors.h"

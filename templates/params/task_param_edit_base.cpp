@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "shared/host_data_module.h"
+#include "shared/parameters/host_data_module.h"
 
 TfrmTaskParamEditBase::TfrmTaskParamEditBase(QWidget* owner) : QFrame(owner) {
     setObjectName("frmTaskParamEditBase");

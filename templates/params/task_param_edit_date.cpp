@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "shared/string_mgr.h"
-#include "shared/text_trim.h"
+#include "shared/text/string_mgr.h"
+#include "shared/text/text_trim.h"
 
 namespace {
 constexpr int kTokenImage = 13;

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "shared/string_mgr.h"
-#include "shared/text_trim.h"
+#include "shared/text/string_mgr.h"
+#include "shared/text/text_trim.h"
 
 namespace {
 constexpr int kMaxDropDownRows = 4;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shared/atomic_file_set.h"
+#include "shared/config/atomic_file_set.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 

@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "random_texts.h"
-#include "shared/data_set_cfg.h"
-#include "shared/encrypt.h"
-#include "shared/gbk.h"
-#include "shared/service_log_file.h"
+#include "shared/config/data_set_cfg.h"
+#include "shared/config/encrypt.h"
+#include "shared/log/service_log_file.h"
+#include "shared/text/gbk.h"
 #include "support/log_file_reader.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "random_texts.h"
-#include "shared/encrypt.h"
-#include "shared/ini_file.h"
+#include "shared/config/encrypt.h"
+#include "shared/config/ini_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "shared/gbk.h"
-#include "shared/ini_file.h"
+#include "shared/config/ini_file.h"
+#include "shared/text/gbk.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 

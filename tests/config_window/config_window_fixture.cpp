@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "schema/platform_schema.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log_file.h"
 #include "support/ui_driver.h"
 #include "ui/data_grid.h"
 #include "ui/host_folder.h"

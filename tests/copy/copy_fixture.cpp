@@ -6,7 +6,7 @@
 #include "engine/ds_column_probe.h"
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log_file.h"
 
 namespace copytest {
 

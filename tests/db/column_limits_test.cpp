@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "db/ascii_case.h"
 #include "db/column_limits.h"
 #include "db/connection.h"
 #include "db/db_error.h"
-#include "db/ascii_case.h"
 #include "db/query.h"
 #include "db/table_layouts.h"
 #include "engines.h"

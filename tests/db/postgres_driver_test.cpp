@@ -13,7 +13,7 @@
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "engines.h"
-#include "shared/db_error_type.h"
+#include "shared/connection/db_error_type.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "db/query.h"
 #include "engines.h"
 #include "schema/platform_schema.h"
-#include "shared/db_error_type.h"
-#include "shared/reconnect.h"
+#include "shared/connection/db_error_type.h"
+#include "shared/connection/reconnect.h"
 
 namespace {
 

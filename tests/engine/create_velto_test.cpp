@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "generation_fixture.h"
 #include "db/stored_proc.h"
+#include "generation_fixture.h"
 #include "schema/synonym_table.h"
 
 namespace enginetest {

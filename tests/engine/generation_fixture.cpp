@@ -5,7 +5,7 @@
 #include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
 #include "schema/synonym_table.h"
-#include "shared/data_set_cfg.h"
+#include "shared/config/data_set_cfg.h"
 #include "ui/host_folder.h"
 
 namespace enginetest {

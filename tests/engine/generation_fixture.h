@@ -8,8 +8,8 @@
 #include <string>
 
 #include "db/connection.h"
-#include "db/stored_proc.h"
 #include "db/engines.h"
+#include "db/stored_proc.h"
 #include "schema/direct_sales_database.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"

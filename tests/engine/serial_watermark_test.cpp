@@ -17,9 +17,9 @@
 #include "schema/direct_sales_demo_data.h"
 #include "schema/local_time_text.h"
 #include "schema/synonym_table.h"
-#include "shared/data_set_cfg.h"
-#include "shared/data_set_type.h"
-#include "shared/service_log_file.h"
+#include "shared/config/data_set_cfg.h"
+#include "shared/config/data_set_type.h"
+#include "shared/log/service_log_file.h"
 #include "support/log_file_reader.h"
 #include "thread_runner.h"
 

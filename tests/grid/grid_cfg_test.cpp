@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "grid/layout_fixture.h"
-#include "shared/gbk.h"
+#include "shared/text/gbk.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 #include "ui/host_folder.h"

@@ -9,8 +9,8 @@
 #include <regex>
 
 #include "db/engines.h"
-#include "shared/data_set_cfg.h"
-#include "shared/gbk.h"
+#include "shared/config/data_set_cfg.h"
+#include "shared/text/gbk.h"
 #include "support/host_program.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"

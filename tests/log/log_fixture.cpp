@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shared/gbk.h"
+#include "shared/text/gbk.h"
 
 namespace {
 

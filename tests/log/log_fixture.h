@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/service_log_clock.h"
+#include "shared/log/service_log_clock.h"
 #include "support/temp_dir.h"
 #include "velto/host_context.h"
 

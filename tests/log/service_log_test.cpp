@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "log/log_fixture.h"
-#include "shared/service_log.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log.h"
+#include "shared/log/service_log_file.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "log/log_fixture.h"
-#include "shared/service_log.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log.h"
+#include "shared/log/service_log_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/db_error_type.h"
+#include "shared/connection/db_error_type.h"
 
 TEST(ConnectionLost, MessagesOfLostSessionsAndOthers) {
     struct Case {

@@ -4,8 +4,8 @@
 #include "db/db_error.h"
 #include "db/engines.h"
 #include "schema/platform_schema.h"
-#include "shared/db_mgr.h"
-#include "shared/sys_parameter.h"
+#include "shared/parameters/db_mgr.h"
+#include "shared/parameters/sys_parameter.h"
 
 namespace {
 

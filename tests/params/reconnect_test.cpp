@@ -5,8 +5,8 @@
 #include "db/engines.h"
 #include "db/testing.h"
 #include "schema/platform_schema.h"
-#include "shared/db_error_type.h"
-#include "shared/reconnect.h"
+#include "shared/connection/db_error_type.h"
+#include "shared/connection/reconnect.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "copy/copy_fixture.h"
 #include "schema/local_interface_tables.h"
-#include "shared/data_set_type.h"
+#include "shared/config/data_set_type.h"
 #include "support/message_recorder.h"
 #include "windows/interface_prep_window.h"
 

@@ -7,7 +7,7 @@
 
 #include "prep_window/prep_fixture.h"
 #include "schema/synonym_table.h"
-#include "shared/encrypt.h"
+#include "shared/config/encrypt.h"
 #include "support/unreachable_database.h"
 #include "ui/edit_controls.h"
 

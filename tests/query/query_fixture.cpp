@@ -5,8 +5,8 @@
 #include "grid/layout_fixture.h"
 #include "schema/local_interface_tables.h"
 #include "schema/synonym_table.h"
-#include "shared/gbk.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log_file.h"
+#include "shared/text/gbk.h"
 #include "support/temp_dir.h"
 
 namespace querytest {

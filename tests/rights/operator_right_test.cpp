@@ -8,7 +8,7 @@
 #include "db/testing.h"
 #include "rights/rights_fixture.h"
 #include "schema/platform_schema.h"
-#include "shared/operator_right.h"
+#include "shared/rights/operator_right.h"
 #include "support/message_recorder.h"
 #include "support/sqlite_file.h"
 #include "support/temp_dir.h"

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "schema/platform_schema.h"
-#include "shared/operator_right.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log_file.h"
+#include "shared/rights/operator_right.h"
 
 namespace righttest {
 

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QTextCursor>
 
-#include "shared/string_mgr.h"
+#include "shared/text/string_mgr.h"
 #include "support/six_edits.h"
 #include "support/ui_driver.h"
 #include "ui/edit_controls.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shared/gbk.h"
-#include "shared/string_mgr.h"
+#include "shared/text/gbk.h"
+#include "shared/text/string_mgr.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/gbk.h"
+#include "shared/text/gbk.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
 

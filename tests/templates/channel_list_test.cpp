@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "schema/platform_schema.h"
-#include "shared/gbk.h"
+#include "shared/text/gbk.h"
 #include "support/temp_dir.h"
 #include "support/ui_driver.h"
 #include "template_fixture.h"

@@ -6,8 +6,8 @@
 
 #include "db/insert_sql.h"
 #include "schema/platform_schema.h"
-#include "shared/gbk.h"
-#include "shared/service_log_file.h"
+#include "shared/log/service_log_file.h"
+#include "shared/text/gbk.h"
 #include "ui/application_window.h"
 
 namespace templatetest {

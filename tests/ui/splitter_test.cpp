@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "shared/splitter_cv.h"
 #include "support/ui_driver.h"
+#include "ui/splitter_cv.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "db/engines.h"
 #include "schema/platform_schema.h"
-#include "shared/version_gate.h"
-#include "ui/application_window.h"
+#include "shared/version/version_gate.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
+#include "ui/application_window.h"
 
 using testsupport::MessageRecorder;
 

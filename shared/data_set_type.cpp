@@ -1,5 +1,0 @@
-#include "shared/data_set_type.h"
-
-void TDataSetType::Assign(const TDataSetType* source) {
-    if (source) *this = *source;
-}
