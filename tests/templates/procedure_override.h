@@ -12,19 +12,19 @@ namespace templatetest {
 class ProcedureOverride {
 public:
     ProcedureOverride(const std::string& qualifiedName, db::ProcedureBody body)
-        : original_(db::ProcedureRegistry::Instance().Find(qualifiedName)) {
-        db::ProcedureRegistry::Instance().RegisterProcedure(original_->package, original_->name, original_->params,
+        : registered_(db::ProcedureRegistry::Instance().Find(qualifiedName)) {
+        db::ProcedureRegistry::Instance().RegisterProcedure(registered_->package, registered_->name, registered_->params,
                                                             std::move(body));
     }
     ~ProcedureOverride() {
-        db::ProcedureRegistry::Instance().RegisterProcedure(original_->package, original_->name, original_->params,
-                                                            original_->body);
+        db::ProcedureRegistry::Instance().RegisterProcedure(registered_->package, registered_->name, registered_->params,
+                                                            registered_->body);
     }
     ProcedureOverride(const ProcedureOverride&) = delete;
     ProcedureOverride& operator=(const ProcedureOverride&) = delete;
 
 private:
-    std::shared_ptr<const db::Procedure> original_;
+    std::shared_ptr<const db::Procedure> registered_;
 };
 
 }  // namespace templatetest

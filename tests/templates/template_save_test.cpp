@@ -28,11 +28,11 @@ TEST_P(TemplateSaveTest, NothingSelectedOrACategory) {
 
 TEST_P(TemplateSaveTest, MasterPropertiesGoThroughThePackageAndFormatsFollow) {
     std::map<std::string, std::string> sent;
-    const auto original = db::ProcedureRegistry::Instance().Find("pkg_sms_ds.savedstask");
+    const auto registered = db::ProcedureRegistry::Instance().Find("pkg_sms_ds.savedstask");
     ProcedureOverride recording("pkg_sms_ds.savedstask", [&](db::ProcedureCall& call) {
-        for (const db::ProcedureParamDecl& param : original->params)
+        for (const db::ProcedureParamDecl& param : registered->params)
             if (param.direction == db::ParamDirection::Input) sent[param.name] = call.Input(param.name).AsString();
-        original->body(call);
+        registered->body(call);
     });
     Open();
     Select("master");
