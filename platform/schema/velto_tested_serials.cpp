@@ -1,0 +1,76 @@
+#include "velto_tested_serials.h"
+
+#include <algorithm>
+
+#include "generated_tables.h"
+
+namespace schema {
+
+TestedSerials::TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled)
+    : connection_(connection), interfaceTable_(std::move(interfaceTable)), settled_(settled) {
+    CreateMissingTable(connection, TestedTable());
+    // Read before any record is tested: a record that comes in between is tested by this
+    // call or found by the next one's digest.
+    now_ = Digest(settled, std::nullopt);
+    const db::Rows rows = connection.Select(
+        std::string("select l_smsid, c_businflag, c_status, c_functionno, n_after, n_count, n_sum, n_highest, n_squares "
+                    "from ") +
+        kTestedTable);
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        const std::vector<db::Value>& r = rows.Row(i);
+        notes_[r[0].AsInteger()] = {r[1].AsString(), r[2].AsString(), r[3].AsString(), r[4].AsInteger(),
+                                    {r[5].AsInteger(), r[6].AsInteger(), r[7].AsInteger(), r[8].AsInteger()}};
+    }
+}
+
+TestedSerials::Note TestedSerials::NoteOf(const SubTemplate& t) const {
+    return {t.businflag, t.status, t.functionno, settled_, now_};
+}
+
+db::SerialDigest TestedSerials::Digest(int64_t after, std::optional<int64_t> upto) {
+    std::string sql = "select " + db::SerialDigestColumns("N_SERIAL", ":after") + " from " + interfaceTable_ +
+                      " where N_SERIAL > :after";
+    db::Params params = {{"after", after}};
+    if (upto) {
+        sql += " and N_SERIAL <= :upto";
+        params.push_back({"upto", *upto});
+    }
+    return db::SerialDigest::Of(connection_.Select(sql, params).Row(0));
+}
+
+std::optional<int64_t> TestedSerials::TestAbove(const SubTemplate& t) {
+    const auto found = notes_.find(t.smsid);
+    if (found == notes_.end()) return settled_;
+    const Note& note = found->second;
+    const Note current = NoteOf(t);
+    if (note == current) return std::nullopt;
+    if (note.businflag != current.businflag || note.status != current.status ||
+        note.functionno != current.functionno || note.after > settled_)
+        return settled_;
+    if (Digest(note.after, note.digest.highest) != note.digest) return settled_;
+    return std::max(note.digest.highest, settled_);
+}
+
+void TestedSerials::NoteTested(const SubTemplate& t) {
+    const Note current = NoteOf(t);
+    const auto found = notes_.find(t.smsid);
+    if (found != notes_.end() && found->second == current) return;
+    const db::Params key = {{"smsid", t.smsid}};
+    if (found != notes_.end()) connection_.Execute(std::string("delete from ") + kTestedTable + " where l_smsid = :smsid", key);
+    connection_.Execute(std::string("insert into ") + kTestedTable +
+                            " (l_smsid, c_businflag, c_status, c_functionno, n_after, n_count, n_sum, n_highest, "
+                            "n_squares) values (:smsid, :businflag, :status, :functionno, :after, :count, :sum, "
+                            ":highest, :squares)",
+                        {{"smsid", t.smsid},
+                         {"businflag", t.businflag},
+                         {"status", t.status},
+                         {"functionno", t.functionno},
+                         {"after", settled_},
+                         {"count", now_.count},
+                         {"sum", now_.sum},
+                         {"highest", now_.highest},
+                         {"squares", now_.squares}});
+    notes_[t.smsid] = current;
+}
+
+}  // namespace schema

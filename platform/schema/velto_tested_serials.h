@@ -1,0 +1,60 @@
+// Which interface records a generation call still has to test for a sub-template, so that
+// a call with nothing new costs one digest of the interface serials and no test per
+// record. After a call, each sub-template it ran is noted in tsms_dstested with the
+// conditions it was tested with, the settled serial of the call and the digest of the
+// interface serials above it (db/serial_digest.h), all of which the sub-template has then
+// tested. The next call
+//  - tests none of its records when the digest is the same and the settled serial too;
+//  - tests only those above the highest serial noted when the serials up to it are still
+//    the ones noted (new records came above them);
+//  - tests every record above the settled serial otherwise: a record that came late,
+//    below the highest noted, changes the digest; so does a record that went away;
+//  - tests every record above the settled serial for a sub-template not noted or noted
+//    with other conditions.
+// A record tested before has its status in tsms_dscreated or matched none of the
+// conditions, so testing it again changes nothing; the note holds for whatever
+// sub-template carries the number later, since only the conditions decide.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "db/connection.h"
+#include "db/serial_digest.h"
+#include "velto_sub_templates.h"
+
+namespace schema {
+
+class TestedSerials {
+public:
+    // Reads the digest of the interface serials above `settled` and the notes.
+    TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled);
+
+    // The serial above which the sub-template's records are to be tested; none when none is.
+    std::optional<int64_t> TestAbove(const SubTemplate& t);
+
+    // Notes that the sub-template has tested every record of the digest read at the start.
+    void NoteTested(const SubTemplate& t);
+
+private:
+    struct Note {
+        std::string businflag, status, functionno;
+        int64_t after = 0;
+        db::SerialDigest digest;
+        bool operator==(const Note&) const = default;
+    };
+
+    Note NoteOf(const SubTemplate& t) const;
+    db::SerialDigest Digest(int64_t after, std::optional<int64_t> upto);
+
+    db::Connection& connection_;
+    std::string interfaceTable_;
+    int64_t settled_;
+    db::SerialDigest now_;
+    std::map<int64_t, Note> notes_;   // by l_smsid
+};
+
+}  // namespace schema
