@@ -10,14 +10,14 @@ constexpr char kPrime[] = "3037000493";
 }  // namespace
 
 SerialDigest SerialDigest::Of(const std::vector<Value>& row) {
-    return {row.at(0).AsInteger(), row.at(1).AsInteger(), row.at(2).AsInteger(), row.at(3).AsInteger()};
+    return {row.at(0).AsInteger(), row.at(1).AsInteger(), row.at(2).AsInteger()};
 }
 
 std::string SerialDigestColumns(std::string_view column, std::string_view base) {
     const std::string serial(column);
     const std::string distance = "((cast(" + serial + " as bigint) - " + std::string(base) + ") % " + kPrime + ")";
-    return "count(*), coalesce(sum(" + serial + "), 0), coalesce(max(" + serial + "), 0), coalesce(sum(" + distance +
-           " * " + distance + " % " + kPrime + "), 0)";
+    return "count(*), coalesce(sum(" + serial + "), 0), coalesce(sum(" + distance + " * " + distance + " % " + kPrime +
+           "), 0)";
 }
 
 }  // namespace db

@@ -1,8 +1,9 @@
 // A digest of the serial numbers a table holds above a base, computed by one aggregate
 // statement the same way on both engines, so that digests read from either compare
-// equal: how many serials, their sum, the highest, and the sum of the squares of their
-// distances from the base, each square taken modulo a prime below the square root of
-// 2^63 so that every product stays a 64-bit integer.
+// equal: how many serials, their sum, and the sum of the squares of their distances from
+// the base, each square taken modulo a prime below the square root of 2^63 so that every
+// product stays a 64-bit integer. The highest serial is left out: it would tell apart
+// nothing more within the bound below and adds to the cost of every row.
 //
 // Equal digests mean equal sets of serials whenever the sets differ by at most two
 // serials on each side and every serial lies less than the prime above the base: with
@@ -23,12 +24,11 @@ namespace db {
 struct SerialDigest {
     int64_t count = 0;
     int64_t sum = 0;
-    int64_t highest = 0;   // 0 when there is none
     int64_t squares = 0;
 
     bool operator==(const SerialDigest&) const = default;
 
-    // The four values of a row whose columns are SerialDigestColumns(), in their order.
+    // The three values of a row whose columns are SerialDigestColumns(), in their order.
     DB_API static SerialDigest Of(const std::vector<Value>& row);
 };
 

@@ -11,31 +11,30 @@ TestedSerials::TestedSerials(db::Connection& connection, std::string interfaceTa
     CreateMissingTable(connection, TestedTable());
     // Read before any record is tested: a record that comes in between is tested by this
     // call or found by the next one's digest.
-    now_ = Digest(settled, std::nullopt);
+    const db::Value highest =
+        connection.Select("select max(N_SERIAL) from " + interfaceTable_ + " where N_SERIAL > :after", {{"after", settled}})
+            .Row(0)[0];
+    highest_ = highest.IsNull() ? settled : highest.AsInteger();
+    now_ = Digest(settled, highest_);
     const db::Rows rows = connection.Select(
-        std::string("select l_smsid, c_businflag, c_status, c_functionno, n_after, n_count, n_sum, n_highest, n_squares "
+        std::string("select l_smsid, c_businflag, c_status, c_functionno, n_after, n_highest, n_count, n_sum, n_squares "
                     "from ") +
         kTestedTable);
     for (size_t i = 0; i < rows.Count(); ++i) {
         const std::vector<db::Value>& r = rows.Row(i);
-        notes_[r[0].AsInteger()] = {r[1].AsString(), r[2].AsString(), r[3].AsString(), r[4].AsInteger(),
-                                    {r[5].AsInteger(), r[6].AsInteger(), r[7].AsInteger(), r[8].AsInteger()}};
+        notes_[r[0].AsInteger()] = {r[1].AsString(),  r[2].AsString(),  r[3].AsString(),
+                                    r[4].AsInteger(), r[5].AsInteger(), {r[6].AsInteger(), r[7].AsInteger(), r[8].AsInteger()}};
     }
 }
 
 TestedSerials::Note TestedSerials::NoteOf(const SubTemplate& t) const {
-    return {t.businflag, t.status, t.functionno, settled_, now_};
+    return {t.businflag, t.status, t.functionno, settled_, highest_, now_};
 }
 
-db::SerialDigest TestedSerials::Digest(int64_t after, std::optional<int64_t> upto) {
-    std::string sql = "select " + db::SerialDigestColumns("N_SERIAL", ":after") + " from " + interfaceTable_ +
-                      " where N_SERIAL > :after";
-    db::Params params = {{"after", after}};
-    if (upto) {
-        sql += " and N_SERIAL <= :upto";
-        params.push_back({"upto", *upto});
-    }
-    return db::SerialDigest::Of(connection_.Select(sql, params).Row(0));
+db::SerialDigest TestedSerials::Digest(int64_t after, int64_t upto) {
+    const std::string sql = "select " + db::SerialDigestColumns("N_SERIAL", ":after") + " from " + interfaceTable_ +
+                            " where N_SERIAL > :after and N_SERIAL <= :upto";
+    return db::SerialDigest::Of(connection_.Select(sql, {{"after", after}, {"upto", upto}}).Row(0));
 }
 
 std::optional<int64_t> TestedSerials::TestAbove(const SubTemplate& t) {
@@ -47,8 +46,8 @@ std::optional<int64_t> TestedSerials::TestAbove(const SubTemplate& t) {
     if (note.businflag != current.businflag || note.status != current.status ||
         note.functionno != current.functionno || note.after > settled_)
         return settled_;
-    if (Digest(note.after, note.digest.highest) != note.digest) return settled_;
-    return std::max(note.digest.highest, settled_);
+    if (Digest(note.after, note.highest) != note.digest) return settled_;
+    return std::max(note.highest, settled_);
 }
 
 void TestedSerials::NoteTested(const SubTemplate& t) {
@@ -68,7 +67,7 @@ void TestedSerials::NoteTested(const SubTemplate& t) {
                          {"after", settled_},
                          {"count", now_.count},
                          {"sum", now_.sum},
-                         {"highest", now_.highest},
+                         {"highest", highest_},
                          {"squares", now_.squares}});
     notes_[t.smsid] = current;
 }

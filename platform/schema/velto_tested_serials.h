@@ -1,9 +1,9 @@
 // Which interface records a generation call still has to test for a sub-template, so that
 // a call with nothing new costs one digest of the interface serials and no test per
 // record. After a call, each sub-template it ran is noted in tsms_dstested with the
-// conditions it was tested with, the settled serial of the call and the digest of the
-// interface serials above it (db/serial_digest.h), all of which the sub-template has then
-// tested. The next call
+// conditions it was tested with, the settled serial of the call, the highest interface
+// serial and the digest of the serials above the settled one up to it
+// (db/serial_digest.h), all of which the sub-template has then tested. The next call
 //  - tests none of its records when the digest is the same and the settled serial too;
 //  - tests only those above the highest serial noted when the serials up to it are still
 //    the ones noted (new records came above them);
@@ -30,7 +30,8 @@ namespace schema {
 
 class TestedSerials {
 public:
-    // Reads the digest of the interface serials above `settled` and the notes.
+    // Reads the highest interface serial, the digest of those above `settled` up to it, and
+    // the notes.
     TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled);
 
     // The serial above which the sub-template's records are to be tested; none when none is.
@@ -43,16 +44,18 @@ private:
     struct Note {
         std::string businflag, status, functionno;
         int64_t after = 0;
+        int64_t highest = 0;
         db::SerialDigest digest;
         bool operator==(const Note&) const = default;
     };
 
     Note NoteOf(const SubTemplate& t) const;
-    db::SerialDigest Digest(int64_t after, std::optional<int64_t> upto);
+    db::SerialDigest Digest(int64_t after, int64_t upto);
 
     db::Connection& connection_;
     std::string interfaceTable_;
     int64_t settled_;
+    int64_t highest_;
     db::SerialDigest now_;
     std::map<int64_t, Note> notes_;   // by l_smsid
 };

@@ -46,7 +46,6 @@ db::SerialDigest Expected(const std::vector<int64_t>& serials, int64_t after) {
         if (serial <= after) continue;
         ++digest.count;
         digest.sum += serial;
-        digest.highest = std::max(digest.highest, serial);
         const int64_t distance = (serial - after) % prime;
         digest.squares += distance * distance % prime;
     }
@@ -86,7 +85,7 @@ TEST_P(SerialDigestTest, TwoSerialsSwappedForTwoWithTheSameCountSumAndHighestCha
         const db::SerialDigest after = DigestOf(s.after, s.base);
         EXPECT_EQ(before.count, after.count);
         EXPECT_EQ(before.sum, after.sum);
-        EXPECT_EQ(before.highest, after.highest);
+        EXPECT_EQ(*std::max_element(s.before.begin(), s.before.end()), *std::max_element(s.after.begin(), s.after.end()));
         EXPECT_NE(before, after);
     }
     EXPECT_EQ(DigestOf({4, 1, 3}, 0), DigestOf({1, 3, 4}, 0));
