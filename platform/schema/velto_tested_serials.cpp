@@ -17,18 +17,19 @@ TestedSerials::TestedSerials(db::Connection& connection, std::string interfaceTa
     highest_ = highest.IsNull() ? settled : highest.AsInteger();
     now_ = Digest(settled, highest_);
     const db::Rows rows = connection.Select(
-        std::string("select l_smsid, c_businflag, c_status, c_functionno, n_after, n_highest, n_count, n_sum, n_squares "
-                    "from ") +
+        std::string("select l_smsid, c_table, c_businflag, c_status, c_functionno, n_after, n_highest, n_count, n_sum, "
+                    "n_squares from ") +
         kTestedTable);
     for (size_t i = 0; i < rows.Count(); ++i) {
         const std::vector<db::Value>& r = rows.Row(i);
         notes_[r[0].AsInteger()] = {r[1].AsString(),  r[2].AsString(),  r[3].AsString(),
-                                    r[4].AsInteger(), r[5].AsInteger(), {r[6].AsInteger(), r[7].AsInteger(), r[8].AsInteger()}};
+                                    r[4].AsString(),  r[5].AsInteger(), r[6].AsInteger(),
+                                    {r[7].AsInteger(), r[8].AsInteger(), r[9].AsInteger()}};
     }
 }
 
 TestedSerials::Note TestedSerials::NoteOf(const SubTemplate& t) const {
-    return {t.businflag, t.status, t.functionno, settled_, highest_, now_};
+    return {interfaceTable_, t.businflag, t.status, t.functionno, settled_, highest_, now_};
 }
 
 db::SerialDigest TestedSerials::Digest(int64_t after, int64_t upto) {
@@ -43,7 +44,7 @@ std::optional<int64_t> TestedSerials::TestAbove(const SubTemplate& t) {
     const Note& note = found->second;
     const Note current = NoteOf(t);
     if (note == current) return std::nullopt;
-    if (note.businflag != current.businflag || note.status != current.status ||
+    if (note.table != current.table || note.businflag != current.businflag || note.status != current.status ||
         note.functionno != current.functionno || note.after > settled_)
         return settled_;
     if (Digest(note.after, note.highest) != note.digest) return settled_;
@@ -57,10 +58,11 @@ void TestedSerials::NoteTested(const SubTemplate& t) {
     const db::Params key = {{"smsid", t.smsid}};
     if (found != notes_.end()) connection_.Execute(std::string("delete from ") + kTestedTable + " where l_smsid = :smsid", key);
     connection_.Execute(std::string("insert into ") + kTestedTable +
-                            " (l_smsid, c_businflag, c_status, c_functionno, n_after, n_count, n_sum, n_highest, "
-                            "n_squares) values (:smsid, :businflag, :status, :functionno, :after, :count, :sum, "
-                            ":highest, :squares)",
+                            " (l_smsid, c_table, c_businflag, c_status, c_functionno, n_after, n_count, n_sum, "
+                            "n_highest, n_squares) values (:smsid, :table, :businflag, :status, :functionno, :after, "
+                            ":count, :sum, :highest, :squares)",
                         {{"smsid", t.smsid},
+                         {"table", interfaceTable_},
                          {"businflag", t.businflag},
                          {"status", t.status},
                          {"functionno", t.functionno},

@@ -1,7 +1,8 @@
 // Which interface records a generation call still has to test for a sub-template, so that
 // a call with nothing new costs one digest of the interface serials and no test per
 // record. After a call, each sub-template it ran is noted in tsms_dstested with the
-// conditions it was tested with, the settled serial of the call, the highest interface
+// interface table and the conditions it was tested with, the settled serial of the call,
+// the highest interface
 // serial and the digest of the serials above the settled one up to it
 // (db/serial_digest.h), all of which the sub-template has then tested. The next call
 //  - tests none of its records when the digest is the same and the settled serial too;
@@ -9,8 +10,8 @@
 //    the ones noted (new records came above them);
 //  - tests every record above the settled serial otherwise: a record that came late,
 //    below the highest noted, changes the digest; so does a record that went away;
-//  - tests every record above the settled serial for a sub-template not noted or noted
-//    with other conditions.
+//  - tests every record above the settled serial for a sub-template not noted, or noted
+//    with another interface table or other conditions.
 // A record tested before has its status in tsms_dscreated or matched none of the
 // conditions, so testing it again changes nothing; the note holds for whatever
 // sub-template carries the number later, since only the conditions decide.
@@ -42,7 +43,7 @@ public:
 
 private:
     struct Note {
-        std::string businflag, status, functionno;
+        std::string table, businflag, status, functionno;
         int64_t after = 0;
         int64_t highest = 0;
         db::SerialDigest digest;

@@ -1,7 +1,7 @@
 // A generation call tests a sub-template's records only where something is new: none when
 // the interface serials are those it tested at the last call, those above the serials it
 // tested when they are unchanged, and all of them above the settled serial when one came
-// late or went away, or when the sub-template's conditions changed.
+// late or went away, or when the sub-template's conditions or the interface table changed.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "generation_fixture.h"
+#include "schema/local_interface_tables.h"
 #include "schema/local_time_text.h"
+#include "schema/synonym_table.h"
 
 namespace enginetest {
 namespace {
@@ -104,6 +106,20 @@ TEST_P(TestedSerialsTest, EveryRecordNewLateOrNewlyMatchingIsGeneratedOnce) {
         EXPECT_EQ(GeneratedSerials(1), c.one);
         EXPECT_EQ(GeneratedSerials(2), c.two);
     }
+}
+
+// Another interface table mapped, with the same serials: its records are tested anew.
+TEST_P(TestedSerialsTest, TheRecordsOfAnotherInterfaceTableAreTested) {
+    Add({1, 2, 3});
+    CallCreateVelto("1,2");
+    const std::string other = "tsmssend2_DBSet";
+    Platform().Execute("drop index ISMSSEND");   // its name is the same for every local table
+    schema::CreateLocalInterfaceTable(Platform(), schema::LocalTableKind::SmsSend, other);
+    for (const int serial : {1, 2, 3}) AddRecord({.serial = serial, .businflag = serial % 2 ? "024" : "022"}, other);
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, other, "2");
+    CallCreateVelto("1,2");
+    EXPECT_EQ(GeneratedSerials(1), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(GeneratedSerials(2), (std::vector<int64_t>{1, 2, 3}));
 }
 
 INSTANTIATE_ON_ENGINES(TestedSerialsTest);
