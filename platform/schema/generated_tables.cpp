@@ -12,9 +12,10 @@ db::TableDef TestedTable() {
     using db::Numeric;
     using db::Varchar;
     return {kTestedTable,
-            {Numeric("l_smsid", 10, 0, true), Varchar("c_table", 128, true), Varchar("c_businflag", 10), Varchar("c_status", 1),
-             Varchar("c_functionno", 20), Numeric("n_after", 18, 0, true), Numeric("n_count", 18, 0, true),
-             Numeric("n_sum", 19, 0, true), Numeric("n_highest", 18, 0, true), Numeric("n_squares", 19, 0, true)},
+            {Numeric("l_smsid", 10, 0, true), Varchar("c_table", 128, true), Varchar("c_businflag", 10),
+             Varchar("c_status", 1), Varchar("c_functionno", 20), Numeric("n_after", 18, 0, true),
+             Numeric("n_count", 18, 0, true), Numeric("n_sum", 19, 0, true), Numeric("n_highest", 18, 0, true),
+             Numeric("n_squares", 19, 0, true)},
             {"l_smsid"}};
 }
 

@@ -11,9 +11,10 @@ TestedSerials::TestedSerials(db::Connection& connection, std::string interfaceTa
     CreateMissingTable(connection, TestedTable());
     // Read before any record is tested: a record that comes in between is tested by this
     // call or found by the next one's digest.
-    const db::Value highest =
-        connection.Select("select max(N_SERIAL) from " + interfaceTable_ + " where N_SERIAL > :after", {{"after", settled}})
-            .Row(0)[0];
+    const db::Value highest = connection
+                                  .Select("select max(N_SERIAL) from " + interfaceTable_ + " where N_SERIAL > :after",
+                                          {{"after", settled}})
+                                  .Row(0)[0];
     highest_ = highest.IsNull() ? settled : highest.AsInteger();
     now_ = Digest(settled, highest_);
     const db::Rows rows = connection.Select(
@@ -55,8 +56,8 @@ void TestedSerials::NoteTested(const SubTemplate& t) {
     const Note current = NoteOf(t);
     const auto found = notes_.find(t.smsid);
     if (found != notes_.end() && found->second == current) return;
-    const db::Params key = {{"smsid", t.smsid}};
-    if (found != notes_.end()) connection_.Execute(std::string("delete from ") + kTestedTable + " where l_smsid = :smsid", key);
+    if (found != notes_.end())
+        connection_.Execute(std::string("delete from ") + kTestedTable + " where l_smsid = :smsid", {{"smsid", t.smsid}});
     connection_.Execute(std::string("insert into ") + kTestedTable +
                             " (l_smsid, c_table, c_businflag, c_status, c_functionno, n_after, n_count, n_sum, "
                             "n_highest, n_squares) values (:smsid, :table, :businflag, :status, :functionno, :after, "

@@ -2,10 +2,10 @@
 // a call with nothing new costs one digest of the interface serials and no test per
 // record. After a call, each sub-template it ran is noted in tsms_dstested with the
 // interface table and the conditions it was tested with, the settled serial of the call,
-// the highest interface
-// serial and the digest of the serials above the settled one up to it
-// (db/serial_digest.h), all of which the sub-template has then tested. The next call
-//  - tests none of its records when the digest is the same and the settled serial too;
+// the highest interface serial and the digest of the serials above the settled one up to
+// it (db/serial_digest.h), all of which the sub-template has then tested. The next call
+//  - tests none of its records when the settled serial, the highest serial and the digest
+//    are the same;
 //  - tests only those above the highest serial noted when the serials up to it are still
 //    the ones noted (new records came above them);
 //  - tests every record above the settled serial otherwise: a record that came late,

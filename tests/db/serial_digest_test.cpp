@@ -28,11 +28,8 @@ protected:
         connection->Execute("delete from serials");
         for (const int64_t serial : serials)
             connection->Execute("insert into serials (N_SERIAL) values (:n)", {{"n", serial}});
-        return db::SerialDigest::Of(
-            connection
-                ->Select("select " + db::SerialDigestColumns("N_SERIAL", ":after") + " from serials where N_SERIAL > :after",
-                         {{"after", after}})
-                .Row(0));
+        const std::string digest = "select " + db::SerialDigestColumns("N_SERIAL", ":after") + " from serials";
+        return db::SerialDigest::Of(connection->Select(digest + " where N_SERIAL > :after", {{"after", after}}).Row(0));
     }
 
     std::unique_ptr<db::Connection> connection;
@@ -85,7 +82,8 @@ TEST_P(SerialDigestTest, TwoSerialsSwappedForTwoWithTheSameCountSumAndHighestCha
         const db::SerialDigest after = DigestOf(s.after, s.base);
         EXPECT_EQ(before.count, after.count);
         EXPECT_EQ(before.sum, after.sum);
-        EXPECT_EQ(*std::max_element(s.before.begin(), s.before.end()), *std::max_element(s.after.begin(), s.after.end()));
+        EXPECT_EQ(*std::max_element(s.before.begin(), s.before.end()),
+                  *std::max_element(s.after.begin(), s.after.end()));
         EXPECT_NE(before, after);
     }
     EXPECT_EQ(DigestOf({4, 1, 3}, 0), DigestOf({1, 3, 4}, 0));
