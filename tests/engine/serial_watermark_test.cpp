@@ -127,12 +127,14 @@ TEST_P(SerialWatermarkTest, TheSettledSerialNeverMovesDown) {
     EXPECT_EQ(Parameter("DsDataMaxSerialNo"), "51");
 }
 
-TEST_P(SerialWatermarkTest, APlatformDatabaseMadeBeforeGetsItsNotesTable) {
+TEST_P(SerialWatermarkTest, APlatformDatabaseMadeBeforeGetsItsNotesTables) {
     Platform().Execute("drop table tsms_dsserialseen");
+    Platform().Execute("drop table tsms_dstested");
     AddSubTemplate({.smsid = 1, .content = "<N_SERIAL>"});
     AddRecords(1, 2);
     EXPECT_EQ(CallCreateVelto("1").records, 2);
     EXPECT_EQ(Noted(), std::vector<int64_t>{2});
+    EXPECT_EQ(Count("select n_highest from tsms_dstested where l_smsid = 1"), 2);
 }
 
 INSTANTIATE_ON_ENGINES(SerialWatermarkTest);
