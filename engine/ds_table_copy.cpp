@@ -17,6 +17,7 @@
 #include "db/insert_sql.h"
 #include "db/pipeline.h"
 #include "db/query.h"
+#include "db/serial_digest.h"
 #include "engine/ds_column_probe.h"
 #include "schema/local_interface_tables.h"
 #include "shared/connection/db_error_type.h"
@@ -140,12 +141,11 @@ std::string SourceSerialsSql() {
            std::to_string(kPageRows);
 }
 
-// How many serials lie above :after, their sum and the highest: where the local table's
-// digest equals the source's, it holds every serial the source offers, since it holds
-// only rows copied from there.
+// The digest of the serials above :after: where the local table's equals the source's, it
+// holds every serial the source offers, since it holds only rows copied from there, also
+// when rows the source no longer has stand for as many late ones.
 std::string SerialDigestSql(const std::string& table) {
-    return "select count(*), coalesce(sum(N_SERIAL), 0), coalesce(max(N_SERIAL), 0) from " + table +
-           " where N_SERIAL > :after";
+    return "select " + db::SerialDigestColumns("N_SERIAL", ":after") + " from " + table + " where N_SERIAL > :after";
 }
 
 // DsDataMaxSerialNo as a 64-bit integer, as N_SERIAL is; any other text raises.
@@ -315,7 +315,8 @@ public:
             held.SetSQL(SerialDigestSql(localTable_));
             held.SetParam("after", settled);
             held.Open();
-            if (offered.AllRows().Row(0) == held.AllRows().Row(0)) return true;
+            if (db::SerialDigest::Of(offered.AllRows().Row(0)) == db::SerialDigest::Of(held.AllRows().Row(0)))
+                return true;
             relaxed.emplace(csConn_);
             held.SetSQL("select N_SERIAL from " + localTable_ +
                         " where N_SERIAL > :after and N_SERIAL <= :upto order by N_SERIAL");

@@ -1,6 +1,7 @@
 #include "create_velto.h"
 
 #include <ctime>
+#include <optional>
 
 #include "db/db_error.h"
 #include "db/dialect.h"
@@ -12,6 +13,7 @@
 #include "velto_generation.h"
 #include "velto_macros.h"
 #include "velto_sub_templates.h"
+#include "velto_tested_serials.h"
 
 namespace schema {
 
@@ -73,9 +75,13 @@ void CreateVelto(db::ProcedureCall& call) {
     if (const std::string numbers = NumberList(call.Input("p_registeddstask").AsString()); !numbers.empty()) {
         const std::vector<TemplateMacro> macros = LoadTemplateMacros(connection);
         const VeltoDatePatterns dates = VeltoDatePatterns::Load(connection);
-        VeltoGeneration generation(connection, table, columns, settled, now);
-        for (const SubTemplate& t : EnabledSubTemplates(connection, numbers))
-            generation.Run(t, {FormatMacrosOf(macros, t.smsid), dates.For(t.smsid, macros)});
+        VeltoGeneration generation(connection, table, columns, now);
+        TestedSerials tested(connection, table, settled);
+        for (const SubTemplate& t : EnabledSubTemplates(connection, numbers)) {
+            if (const std::optional<int64_t> above = tested.TestAbove(t))
+                generation.Run(t, {FormatMacrosOf(macros, t.smsid), dates.For(t.smsid, macros)}, *above);
+            tested.NoteTested(t);
+        }
         call.SetOutput("p_dsrecordcount", generation.RecordCount());
         call.SetOutput("p_smscount", generation.SmsCount());
         call.SetOutput("p_wxdsrecordcount", generation.WeChatRecordCount());

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "db/db_error.h"
-#include "db/dialect.h"
 #include "generated_tables.h"
 #include "local_time_text.h"
 
@@ -64,9 +63,7 @@ int64_t SettledSerial(db::Connection& connection) {
 
 void AdvanceSettledSerial(db::Connection& connection, const std::string& interfaceTable, int64_t settled,
                           std::time_t now) {
-    // The catalogue is asked first: a failed statement would take the whole call with it.
-    if (connection.Select(connection.dialect().RelationExists(), {{"name", kSerialSeenTable}}).Count() == 0)
-        connection.Execute(connection.dialect().CreateTable(SerialSeenTable()));
+    CreateMissingTable(connection, SerialSeenTable());
 
     const std::string seen = kSerialSeenTable;
     const std::optional<int64_t> highest = Highest(connection, "select max(N_SERIAL) from " + interfaceTable);

@@ -8,6 +8,23 @@ db::TableDef SerialSeenTable() {
     return {kSerialSeenTable, {db::Numeric("n_serial", 18, 0, true), db::Varchar("d_seen", 19, true)}, {"n_serial"}};
 }
 
+db::TableDef TestedTable() {
+    using db::Numeric;
+    using db::Varchar;
+    return {kTestedTable,
+            {Numeric("l_smsid", 10, 0, true), Varchar("c_table", 128, true), Varchar("c_businflag", 10),
+             Varchar("c_status", 1), Varchar("c_functionno", 20), Numeric("n_after", 18, 0, true),
+             Numeric("n_count", 18, 0, true), Numeric("n_sum", 19, 0, true), Numeric("n_highest", 18, 0, true),
+             Numeric("n_squares", 19, 0, true)},
+            {"l_smsid"}};
+}
+
+void CreateMissingTable(db::Connection& connection, const db::TableDef& table) {
+    // The catalogue is asked first: a failed statement would take the whole call with it.
+    if (connection.Select(connection.dialect().RelationExists(), {{"name", table.name}}).Count() == 0)
+        connection.Execute(connection.dialect().CreateTable(table));
+}
+
 const db::TableDef& MessageTable() {
     using db::Numeric;
     using db::Varchar;
@@ -33,6 +50,7 @@ std::vector<db::TableDef> GeneratedTables() {
           Varchar("d_createdate", 19)},
          {"l_smsid", "n_serial"}},
         SerialSeenTable(),
+        TestedTable(),
     };
 }
 

@@ -1,7 +1,8 @@
 // What the generation procedure writes: the messages made from the direct-sales records,
 // with the sub-template's channels and send limits for the platform's sender, which
-// record each sub-template has generated, with its status and creation time, and the
-// highest interface serial numbers it has seen, with when it first saw each.
+// record each sub-template has generated, with its status and creation time, the
+// highest interface serial numbers it has seen, with when it first saw each, and which
+// interface serials each sub-template has tested (velto_tested_serials.h).
 #pragma once
 
 #include <string>
@@ -15,12 +16,16 @@ namespace schema {
 inline constexpr const char* kMessageTable = "tsms_dssendsms";
 inline constexpr const char* kCreatedTable = "tsms_dscreated";
 inline constexpr const char* kSerialSeenTable = "tsms_dsserialseen";
+inline constexpr const char* kTestedTable = "tsms_dstested";
 // c_mediatype of a message.
 inline constexpr const char* kSmsMedium = "0";
 inline constexpr const char* kWeChatMedium = "1";
 
 // Made with the platform database, or by the first generation call on one made before it.
 db::TableDef SerialSeenTable();
+db::TableDef TestedTable();
+// Makes the table when the database has no such table or view yet.
+void CreateMissingTable(db::Connection& connection, const db::TableDef& table);
 
 std::vector<db::TableDef> GeneratedTables();
 // The layout of kMessageTable, as GeneratedTables() makes it.

@@ -50,19 +50,18 @@ std::string RefusalLine(int64_t serial, int64_t smsid, const std::string& refusa
 }  // namespace
 
 VeltoGeneration::VeltoGeneration(db::Connection& connection, std::string interfaceTable,
-                                 std::vector<std::string> columns, int64_t settledSerial, std::time_t now)
+                                 std::vector<std::string> columns, std::time_t now)
     : connection_(connection),
       interfaceTable_(std::move(interfaceTable)),
       columns_(std::move(columns)),
-      settledSerial_(settledSerial),
       now_(LocalTimeText(now)) {
     db::Rows last = connection.Select(std::string("select max(l_serialno) from ") + kMessageTable);
     nextSerial_ = (last.Count() ? last.Row(0)[0].AsInteger() : 0) + 1;
 }
 
 // The serial number and mobile first, then the columns the texts read. Only the records
-// above the settled serial are read, through the interface table's serial index.
-db::Rows VeltoGeneration::PendingRecords(const SubTemplate& t, const CompositionRules& rules) const {
+// above the given serial are read, through the interface table's serial index.
+db::Rows VeltoGeneration::PendingRecords(const SubTemplate& t, const CompositionRules& rules, int64_t above) const {
     std::vector<std::string> needed = {"N_SERIAL", "C_MOBILE"};
     for (const ComposedText& text : Texts(t, columns_, rules))
         for (int column : text.UsedColumns()) needed.push_back(columns_[size_t(column)]);
@@ -70,7 +69,7 @@ db::Rows VeltoGeneration::PendingRecords(const SubTemplate& t, const Composition
     for (const std::string& column : needed) select += (select.empty() ? "t." : ", t.") + column;
 
     std::string sql = "select " + select + " from " + interfaceTable_ + " t where t.N_SERIAL > " +
-                      std::to_string(settledSerial_) + " and not exists (select 1 from " + kCreatedTable +
+                      std::to_string(above) + " and not exists (select 1 from " + kCreatedTable +
                       " c where c.l_smsid = :smsid and c.n_serial = t.N_SERIAL)";
     db::Params params = {{"smsid", t.smsid}};
     const std::pair<const char*, const std::string*> filters[] = {
@@ -83,8 +82,8 @@ db::Rows VeltoGeneration::PendingRecords(const SubTemplate& t, const Composition
     return connection_.Select(sql + " order by t.N_SERIAL", params);
 }
 
-void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules) {
-    const db::Rows records = PendingRecords(t, rules);
+void VeltoGeneration::Run(const SubTemplate& t, const CompositionRules& rules, int64_t above) {
+    const db::Rows records = PendingRecords(t, rules, above);
     if (records.Count() == 0) return;
     const std::vector<ComposedText> texts = Texts(t, records.Columns(), rules);
 

@@ -1,5 +1,5 @@
-// One call's generation, sub-template by sub-template: the interface records above the
-// settled serial that the sub-template matches and has not generated yet, composed and
+// One call's generation, sub-template by sub-template: the interface records above a
+// given serial that the sub-template matches and has not generated yet, composed and
 // written in bulk (its messages, then each record's status), so that a call costs a few
 // round trips whatever the number of records. A message that a column of the message
 // table cannot hold (its GBK bytes, as the database layer counts them) is refused for its
@@ -20,11 +20,12 @@ namespace schema {
 
 class VeltoGeneration {
 public:
-    // columns: those of the interface table; settledSerial: records at or below it are not read.
+    // columns: those of the interface table.
     VeltoGeneration(db::Connection& connection, std::string interfaceTable, std::vector<std::string> columns,
-                    int64_t settledSerial, std::time_t now);
+                    std::time_t now);
 
-    void Run(const SubTemplate& t, const CompositionRules& rules);
+    // above: records at or below this serial are not read.
+    void Run(const SubTemplate& t, const CompositionRules& rules, int64_t above);
 
     int64_t SmsCount() const { return smsCount_; }
     int64_t WeChatCount() const { return weChatCount_; }
@@ -39,12 +40,11 @@ public:
 private:
     void NoteRefusal(const std::string& line);
 
-    db::Rows PendingRecords(const SubTemplate& t, const CompositionRules& rules) const;
+    db::Rows PendingRecords(const SubTemplate& t, const CompositionRules& rules, int64_t above) const;
 
     db::Connection& connection_;
     std::string interfaceTable_;
     std::vector<std::string> columns_;
-    int64_t settledSerial_;
     std::string now_;
     int64_t nextSerial_ = 1;
     int64_t smsCount_ = 0;

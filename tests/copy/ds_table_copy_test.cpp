@@ -243,6 +243,18 @@ TEST_P(TableCopy, APassReadsWholeRowsOnlyForTheSerialsTheLocalTableLacks) {
     EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 4}));
 }
 
+// Two rows copied that the source no longer has stand for two late rows with the same
+// count, sum and highest serial: the late rows are still found and copied.
+TEST_P(TableCopy, LateRowsAreCopiedWhereRowsTheSourceNoLongerHasAddUpToTheSame) {
+    for (const int serial : {1, 2, 5, 6}) InsertSource(serial);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    ds().Execute("delete from TSMSSEND where N_SERIAL in (2, 5)");
+    for (const int serial : {3, 4}) InsertSource(serial);
+    EXPECT_TRUE(Import("TSMSSEND", kSendTable));
+    EXPECT_EQ(Serials(), (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(FileLines().empty());
+}
+
 // Pages of serials set beside the rows the local table holds: every row lacking is copied,
 // those held are left as they are, across page boundaries.
 TEST_P(TableCopy, RowsOverManyPagesAreCopiedAroundTheRowsHeld) {

@@ -131,6 +131,12 @@ std::vector<std::string> GenerationTest::Messages(int smsid) {
     return messages;
 }
 
+std::vector<int64_t> GenerationTest::GeneratedSerials(int smsid) {
+    std::vector<int64_t> serials;
+    for (const std::string& message : Messages(smsid)) serials.push_back(std::stoll(message.substr(0, message.find('|'))));
+    return serials;
+}
+
 void GenerationTest::ExpectEachRecordOnce(int smsid, int records, const char* medium) {
     db::Connection connection(ConnectionString());
     db::Rows rows = connection.Select(

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/engines.h"
@@ -77,6 +78,8 @@ protected:
     int64_t Count(const std::string& sql);
     // Every message of the sub-template, in record order: "<n_serial>|<medium>|<content>".
     std::vector<std::string> Messages(int smsid);
+    // The serial of each of those messages.
+    std::vector<int64_t> GeneratedSerials(int smsid);
     // Each record has produced exactly one message of each medium for each matching sub-template.
     void ExpectEachRecordOnce(int smsid, int records, const char* medium);
 

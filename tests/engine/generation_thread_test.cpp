@@ -222,11 +222,11 @@ TEST_P(GenerationThreadTest, RebuildsItsConnectionAfterAMissingTable) {
     std::string rebuiltWith;
     ThreadRun run = RunFor(4, 5, [&](size_t pause, engine::TVeltoCreateThread& thread) {
         if (pause == 0) {
-            own.Execute("alter table tsms_dscreated rename to tsms_dscreated_away");
+            own.Execute("alter table tsms_dssendsms rename to tsms_dssendsms_away");
             host->Connection().Close();
             host->Connection().SetConnectionString("1");
         } else if (pause == 1) {
-            own.Execute("alter table tsms_dscreated_away rename to tsms_dscreated");
+            own.Execute("alter table tsms_dssendsms_away rename to tsms_dssendsms");
         } else if (pause == 2) {
             rebuiltWith = thread.PlatformConnection().ConnectionString();
             host->Connection().SetConnectionString(real);

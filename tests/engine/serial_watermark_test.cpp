@@ -49,11 +49,6 @@ protected:
         Platform().Execute("update tsms_dsserialseen set d_seen = :seen where n_serial = :serial",
                            {{"seen", schema::LocalTimeText(std::time(nullptr) - minutes * 60)}, {"serial", serial}});
     }
-    std::vector<int64_t> GeneratedSerials(int smsid) {
-        std::vector<int64_t> serials;
-        for (const std::string& message : Messages(smsid)) serials.push_back(std::stoll(message.substr(0, message.find('|'))));
-        return serials;
-    }
     // Records 1 and 3 generated, then the late record 2 and the new record 4.
     std::vector<int64_t> SerialsAfterALateRecord() {
         AddSubTemplate({.smsid = 1, .content = "<N_SERIAL>"});
@@ -132,12 +127,14 @@ TEST_P(SerialWatermarkTest, TheSettledSerialNeverMovesDown) {
     EXPECT_EQ(Parameter("DsDataMaxSerialNo"), "51");
 }
 
-TEST_P(SerialWatermarkTest, APlatformDatabaseMadeBeforeGetsItsNotesTable) {
+TEST_P(SerialWatermarkTest, APlatformDatabaseMadeBeforeGetsItsNotesTables) {
     Platform().Execute("drop table tsms_dsserialseen");
+    Platform().Execute("drop table tsms_dstested");
     AddSubTemplate({.smsid = 1, .content = "<N_SERIAL>"});
     AddRecords(1, 2);
     EXPECT_EQ(CallCreateVelto("1").records, 2);
     EXPECT_EQ(Noted(), std::vector<int64_t>{2});
+    EXPECT_EQ(Count("select n_highest from tsms_dstested where l_smsid = 1"), 2);
 }
 
 INSTANTIATE_ON_ENGINES(SerialWatermarkTest);
