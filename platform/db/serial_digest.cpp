@@ -1,4 +1,4 @@
-#include "serial_digest.h"
+#include "db/serial_digest.h"
 
 namespace db {
 

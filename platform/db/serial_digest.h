@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "db_api.h"
-#include "value.h"
+#include "db/db_api.h"
+#include "db/value.h"
 
 namespace db {
 
