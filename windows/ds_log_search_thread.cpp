@@ -95,7 +95,7 @@ void TSearchThread::Execute() {
 
 void TSearchThread::Columns(const std::vector<std::string>& names) {
     batch_ = ui::GridRows(names.size());
-    numbers_.assign(names.size(), std::string());
+    numbers_.assign(names.size(), db::Value::TextRoom());
     texts_.assign(names.size(), std::string_view());
     std::lock_guard guard(lock_);
     fields_ = names;
@@ -106,14 +106,7 @@ void TSearchThread::Columns(const std::vector<std::string>& names) {
 // decimal form, null as the empty text.
 void TSearchThread::Row(const std::vector<db::Value>& values) {
     if (cancelled_.load()) throw db::DbError("The search was cancelled");
-    for (size_t i = 0; i < values.size() && i < texts_.size(); ++i) {
-        if (const std::string* text = values[i].StoredText()) {
-            texts_[i] = *text;
-        } else {
-            numbers_[i] = values[i].AsString();
-            texts_[i] = numbers_[i];
-        }
-    }
+    for (size_t i = 0; i < values.size() && i < texts_.size(); ++i) texts_[i] = values[i].TextIn(numbers_[i]);
     batch_.Add(texts_);
     const auto now = std::chrono::steady_clock::now();
     if (batch_.Count() >= kBatchRows || now - handedOver_ >= kHandOverInterval) {

@@ -72,7 +72,7 @@ private:
 
     // The worker's own: the batch it fills, its texts, and when it last handed rows over.
     ui::GridRows batch_;
-    std::vector<std::string> numbers_;
+    std::vector<db::Value::TextRoom> numbers_;
     std::vector<std::string_view> texts_;
     std::chrono::steady_clock::time_point handedOver_{};
 

@@ -25,7 +25,7 @@ GridRows::Record GridRows::Store(const std::vector<std::string_view>& texts) {
     size_t offset = blocks_.empty() ? 0 : AlignedToEnds(blocks_.back().size);
     if (blocks_.empty() || offset + bytes > blocks_.back().capacity) {
         const size_t capacity = bytes > kBlockSize ? bytes : kBlockSize;
-        blocks_.push_back({std::make_unique<char[]>(capacity), 0, capacity});
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
         offset = 0;
     }
     Block& block = blocks_.back();
