@@ -49,11 +49,22 @@ std::string IdentityNameJoin(db::Connection& connection) {
            " group by C_KEYVALUE) d on d.C_KEYVALUE = t.C_IDENTITYTYPE";
 }
 
-// Each record's status, the highest of its sub-templates': read once for all records along
-// the status index and joined, where a lookup per record would cost a sub-plan per row.
-std::string StatusJoin() {
-    return std::string(" left join (select n_serial, max(c_createstatus) as c_createstatus from ") + kCreatedTable +
-           " group by n_serial) s on s.n_serial = t.N_SERIAL";
+// Each record's status, the highest of its sub-templates', by the cheaper plan of the
+// engine: read once for all records along the status index and joined where the planner
+// hashes the join, else looked up per record along that index (a join would build an
+// index of its own each run).
+struct StatusOfRecords {
+    std::string join;
+    std::string value;
+};
+
+StatusOfRecords StatusOf(db::Connection& connection) {
+    if (connection.dialect().HashesDerivedJoins())
+        return {std::string(" left join (select n_serial, max(c_createstatus) as c_createstatus from ") +
+                    kCreatedTable + " group by n_serial) s on s.n_serial = t.N_SERIAL",
+                "s.c_createstatus"};
+    return {"", std::string("(select max(c.c_createstatus) from ") + kCreatedTable +
+                    " c where c.n_serial = t.N_SERIAL)"};
 }
 
 // "yyyymmddhhmmss" as "yyyy-mm-dd hh:mm:ss"; null when the text has another length.
@@ -78,11 +89,12 @@ void GetVeltoData(db::ProcedureCall& call) {
           std::string("(case when q.c_createstatus = '") + kGeneratedName + "' then '1' else '0' end)"},
          {"n_serial", ConditionKind::Integer, "q.n_serial"}});
     const std::string identity = IdentityNameJoin(connection);
+    const StatusOfRecords status = StatusOf(connection);
     const std::string records = "select t.*, " + std::string(identity.empty() ? "null" : "d.C_CAPTION") +
-                                " as c_identityname, case when s.c_createstatus = '1' then '" + kGeneratedName +
+                                " as c_identityname, case when " + status.value + " = '1' then '" + kGeneratedName +
                                 "' else '" + kNotGeneratedName + "' end as c_createstatus, " +
                                 MachineDateExpression() + " as d_createdate from " + table + " t" + identity +
-                                StatusJoin();
+                                status.join;
     call.SelectRows("select * from (" + records + ") q where 1 = 1" + where.sql + " order by q.n_serial",
                     where.params);
 }
