@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db_api.h"
@@ -35,6 +36,29 @@ public:
     virtual ~RowReceiver() = default;
     virtual void Columns(const std::vector<std::string>& names) = 0;
     virtual void Row(const std::vector<Value>& values) = 0;
+};
+
+// Room for a row's values as texts: the texts, and where the numbers among them are written.
+struct RowTexts {
+    std::vector<std::string_view> texts;
+    std::vector<Value::TextRoom> rooms;
+    void Resize(size_t count) {
+        texts.resize(count);
+        rooms.resize(count);
+    }
+};
+
+// A receiver that needs each value only as its text (as Value::AsString writes it) takes
+// the rows as texts read in place from the engine's buffers, so that no value is made for
+// it; the texts are valid during the call only.
+class DB_API TextRowReceiver : public RowReceiver {
+public:
+    virtual void Texts(const std::vector<std::string_view>& texts) = 0;
+    // A row that a driver has made into values all the same goes on to Texts.
+    void Row(const std::vector<Value>& values) final;
+
+private:
+    RowTexts row_;
 };
 
 }  // namespace db

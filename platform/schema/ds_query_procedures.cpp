@@ -112,7 +112,6 @@ std::string MessageColumns() {
 }
 
 void GetDsSendData(db::ProcedureCall& call) {
-    db::Connection& connection = call.connection();
     const BoundCondition where =
         BindConditions(call.Input("p_where").AsString(), {{"d_createdate", ConditionKind::Date, "q.d_createdate"},
                                                          {"n_serial", ConditionKind::Integer, "q.n_serial"}});

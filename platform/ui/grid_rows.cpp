@@ -33,7 +33,7 @@ GridRows::Record GridRows::Store(const std::vector<std::string_view>& texts) {
     uint32_t end = 0;
     char* text = at + headBytes;
     for (size_t f = 0; f < fieldCount_; ++f) {
-        if (f < texts.size()) {
+        if (f < texts.size() && !texts[f].empty()) {
             std::memcpy(text + end, texts[f].data(), texts[f].size());
             end += uint32_t(texts[f].size());
         }
