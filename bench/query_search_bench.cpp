@@ -61,7 +61,8 @@ struct SearchedDatabase {
                        {{"value", value}, {"caption", caption}});
         cs.Execute("update tsmssend1_DBSet set C_IDENTITYTYPE = :type, VC_IDENTITYNO = :no, VC_MACHINEDATE = :machine",
                    {{"type", "1"}, {"no", "110101198001010001"}, {"machine", "20190228093000"}});
-        if (engine.name == "PostgreSQL") cs.Execute("analyze");
+        // As autovacuum leaves a table in service: statistics read, pages marked all-visible.
+        if (engine.name == "PostgreSQL") cs.Execute("vacuum analyze");
         std::filesystem::copy_file(VELTO_INSTALLED_GRID_LAYOUT, hostFolder / "DsGridConfig.xml");
     }
 
