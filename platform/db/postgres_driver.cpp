@@ -166,7 +166,7 @@ struct Session {
         bool named = false;
         std::vector<Value> row;
         RowTexts texts;
-        auto* textReceiver = dynamic_cast<TextRowReceiver*>(&receiver);
+        TextRowReceiver* textReceiver = receiver.AsTexts();
         while (PGresult* raw = PQgetResult(connection)) {
             Result result(raw);
             if (failure) continue;

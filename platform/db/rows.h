@@ -31,11 +31,14 @@ private:
 
 // Takes a statement's rows one by one as the engine reads them, so that nobody holds them
 // all; Columns comes first, also when no row follows. Raising from either ends the statement.
+class TextRowReceiver;
 class RowReceiver {
 public:
     virtual ~RowReceiver() = default;
     virtual void Columns(const std::vector<std::string>& names) = 0;
     virtual void Row(const std::vector<Value>& values) = 0;
+    // The receiver that takes this one's rows as texts in place, if any (below).
+    virtual TextRowReceiver* AsTexts() { return nullptr; }
 };
 
 // Room for a row's values as texts: the texts, and where the numbers among them are written.
@@ -54,8 +57,9 @@ struct RowTexts {
 class DB_API TextRowReceiver : public RowReceiver {
 public:
     virtual void Texts(const std::vector<std::string_view>& texts) = 0;
+    TextRowReceiver* AsTexts() override { return this; }
     // A row that a driver has made into values all the same goes on to Texts.
-    void Row(const std::vector<Value>& values) final;
+    void Row(const std::vector<Value>& values) override;
 
 private:
     RowTexts row_;

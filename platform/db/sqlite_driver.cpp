@@ -133,7 +133,7 @@ public:
         bool named = false;
         std::vector<Value> row;
         RowTexts texts;
-        auto* textReceiver = dynamic_cast<TextRowReceiver*>(&receiver);
+        TextRowReceiver* textReceiver = receiver.AsTexts();
         Step(values, [&] {
             if (!named) receiver.Columns(ColumnNames());
             named = true;
