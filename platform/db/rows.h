@@ -29,9 +29,10 @@ private:
     std::vector<std::vector<Value>> rows_;
 };
 
+class TextRowReceiver;
+
 // Takes a statement's rows one by one as the engine reads them, so that nobody holds them
 // all; Columns comes first, also when no row follows. Raising from either ends the statement.
-class TextRowReceiver;
 class RowReceiver {
 public:
     virtual ~RowReceiver() = default;

@@ -1,5 +1,6 @@
 #include "ds_query_procedures.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -111,8 +112,12 @@ public:
 private:
     static constexpr char kShownColumn[] = "d_createdate";
 
+    // The statement counts characters: fourteen bytes are fourteen characters only when all
+    // are ASCII (the column holds fourteen GBK bytes at most, so no longer text reaches here).
     std::optional<std::string_view> Shown(std::string_view machine) {
-        if (machine.size() != 14) return std::nullopt;
+        if (machine.size() != 14 ||
+            std::any_of(machine.begin(), machine.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return std::nullopt;
         const auto put = [&](size_t at, size_t from, size_t count) { machine.copy(room_.data() + at, count, from); };
         room_ = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ', '0', '0', ':', '0', '0', ':', '0', '0'};
         put(0, 0, 4);

@@ -89,8 +89,11 @@ TEST_P(QueryProceduresTest, MessagesAreNarrowedByCreationDateOrOneRecord) {
 // A search thread takes the rows as they are read, as texts; any other receiver as values.
 // Both see what an opened procedure holds, the shown dates above all.
 TEST_P(QueryProceduresTest, RowsTakenAsTheyAreReadAreTheRowsOpened) {
-    Platform().Execute(std::string("update ") + enginetest::kInterfaceTable + " set VC_MACHINEDATE = :machine where N_SERIAL = 3",
-                       {{"machine", "2019"}});
+    // Too short, and fourteen bytes that are fewer characters: neither is a machine date.
+    for (auto [serial, machine] : {std::pair{3, "2019"}, std::pair{4, "2019年0228093"}})
+        Platform().Execute(std::string("update ") + enginetest::kInterfaceTable +
+                               " set VC_MACHINEDATE = :machine where N_SERIAL = :serial",
+                           {{"machine", machine}, {"serial", serial}});
     struct Taken : db::TextRowReceiver {
         void Columns(const std::vector<std::string>& names) override { columns = names; }
         void Texts(const std::vector<std::string_view>& texts) override { rows.emplace_back(texts.begin(), texts.end()); }
@@ -125,8 +128,9 @@ TEST_P(QueryProceduresTest, RowsTakenAsTheyAreReadAreTheRowsOpened) {
             }
         }
     }
-    const db::Rows third = Records(" and n_serial = 3");
-    EXPECT_TRUE(third.Row(0)[third.ColumnIndex("d_createdate")].IsNull());
+    const db::Rows odd = Records(" and n_serial >= 3 and n_serial <= 4");
+    ASSERT_EQ(odd.Count(), 2u);
+    for (size_t r = 0; r < odd.Count(); ++r) EXPECT_TRUE(odd.Row(r)[odd.ColumnIndex("d_createdate")].IsNull()) << r;
     EXPECT_EQ(ColumnOf(Records(" and n_serial = 2"), "d_createdate"), std::vector<std::string>{"2019-02-28 00:00:00"});
 }
 
