@@ -26,6 +26,7 @@
 
 #include "db/connection.h"
 #include "db/engines.h"
+#include "schema/local_interface_tables.h"
 #include "schema/platform_schema.h"
 #include "support/engine_benchmarks.h"
 #include "support/fresh_process.h"
@@ -46,13 +47,22 @@ constexpr int kRecords = 100000;
 constexpr int kRounds = 3;
 constexpr int kProbeMs = 2;
 
-// A platform database whose interface table holds the records, every one generated.
+// A platform database whose interface table holds the records, every one generated, each
+// with an identity type that the dictionary names and a machine date, so that the search
+// reads all it shows.
 struct SearchedDatabase {
     explicit SearchedDatabase(const dbtest::Engine& engine) : platform(engine.createDatabase()) {
         db::Connection cs(platform->ConnectionString());
         benchsupport::CreateGenerationPlatform(cs, kRecords, "2");
         if (benchsupport::CallCreateVelto(cs) != kRecords) throw std::runtime_error("the records were not all generated");
-        if (engine.name == "PostgreSQL") cs.Execute("analyze");
+        schema::CreateLocalInterfaceTable(cs, schema::LocalTableKind::Dictionary, "TDICTIONARY");
+        for (auto [value, caption] : {std::pair{"0", "身份证"}, std::pair{"1", "护照"}, std::pair{"5", "户口本"}})
+            cs.Execute("insert into TDICTIONARY (L_KEYNO, C_KEYVALUE, C_CAPTION) values (1003, :value, :caption)",
+                       {{"value", value}, {"caption", caption}});
+        cs.Execute("update tsmssend1_DBSet set C_IDENTITYTYPE = :type, VC_IDENTITYNO = :no, VC_MACHINEDATE = :machine",
+                   {{"type", "1"}, {"no", "110101198001010001"}, {"machine", "20190228093000"}});
+        // As autovacuum leaves a table in service: statistics read, pages marked all-visible.
+        if (engine.name == "PostgreSQL") cs.Execute("vacuum analyze");
         std::filesystem::copy_file(VELTO_INSTALLED_GRID_LAYOUT, hostFolder / "DsGridConfig.xml");
     }
 

@@ -95,26 +95,16 @@ void TSearchThread::Execute() {
 
 void TSearchThread::Columns(const std::vector<std::string>& names) {
     batch_ = ui::GridRows(names.size());
-    numbers_.assign(names.size(), std::string());
-    texts_.assign(names.size(), std::string_view());
     std::lock_guard guard(lock_);
     fields_ = names;
     arrived_ = ui::GridRows(names.size());
 }
 
-// Each value becomes the text the grid shows: a text as it is, a number in its shortest
+// Each value comes as the text the grid shows: a text as it is, a number in its shortest
 // decimal form, null as the empty text.
-void TSearchThread::Row(const std::vector<db::Value>& values) {
+void TSearchThread::Texts(const std::vector<std::string_view>& texts) {
     if (cancelled_.load()) throw db::DbError("The search was cancelled");
-    for (size_t i = 0; i < values.size() && i < texts_.size(); ++i) {
-        if (const std::string* text = values[i].StoredText()) {
-            texts_[i] = *text;
-        } else {
-            numbers_[i] = values[i].AsString();
-            texts_[i] = numbers_[i];
-        }
-    }
-    batch_.Add(texts_);
+    batch_.Add(texts);
     const auto now = std::chrono::steady_clock::now();
     if (batch_.Count() >= kBatchRows || now - handedOver_ >= kHandOverInterval) {
         HandOver();

@@ -23,7 +23,7 @@ namespace db { class Connection; }
 
 namespace windows {
 
-class TSearchThread : private db::RowReceiver {
+class TSearchThread : private db::TextRowReceiver {
 public:
     static constexpr uint8_t kRunning = 1;
     static constexpr uint8_t kDone = 2;
@@ -60,7 +60,7 @@ public:
 private:
     void Execute();
     void Columns(const std::vector<std::string>& names) override;
-    void Row(const std::vector<db::Value>& values) override;
+    void Texts(const std::vector<std::string_view>& texts) override;
     // Hands the rows converted so far over to the window.
     void HandOver();
 
@@ -70,10 +70,8 @@ private:
     std::atomic<uint8_t> state_{kRunning};
     std::atomic<bool> cancelled_{false};
 
-    // The worker's own: the batch it fills, its texts, and when it last handed rows over.
+    // The worker's own: the batch it fills, and when it last handed rows over.
     ui::GridRows batch_;
-    std::vector<std::string> numbers_;
-    std::vector<std::string_view> texts_;
     std::chrono::steady_clock::time_point handedOver_{};
 
     // Shared with the window's thread.

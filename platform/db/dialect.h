@@ -86,6 +86,11 @@ public:
         return {"pragma synchronous = full", "pragma wal_autocheckpoint = 1000"};
     }
 
+    // Whether the planner joins a grouped derived table by hashing or merging it. Where it
+    // has nested loops only (SQLite), each run materialises and indexes such a table anew,
+    // and a lookup per row along an existing index costs less.
+    virtual bool HashesDerivedJoins() const { return false; }
+
 protected:
     virtual std::string TypeName(const ColumnDef& column) const;
 };

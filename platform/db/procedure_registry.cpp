@@ -35,6 +35,21 @@ void ProcedureCall::SelectRows(const std::string& sql, const Params& params) {
     }
 }
 
+void ProcedureCall::SelectRows(const std::string& sql, const Params& params, const RowsThrough& through) {
+    if (receiver_) {
+        connection_.SelectInto(*through(*receiver_), sql, params);
+        hasRows_ = true;
+        return;
+    }
+    struct Held : RowReceiver {
+        void Columns(const std::vector<std::string>& names) override { rows = Rows(names); }
+        void Row(const std::vector<Value>& values) override { rows.Add(values); }
+        Rows rows;
+    } held;
+    connection_.SelectInto(*through(held), sql, params);
+    SetRows(std::move(held.rows));
+}
+
 ProcedureRegistry& ProcedureRegistry::Instance() {
     static ProcedureRegistry registry;
     return registry;

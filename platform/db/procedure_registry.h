@@ -41,6 +41,9 @@ public:
     // The rows of a select as the rows the call returns: handed to the caller's receiver as
     // they are read when it gave one, held otherwise.
     void SelectRows(const std::string& sql, const Params& params);
+    // The same, each row passed on by a receiver made around the one that takes the rows.
+    using RowsThrough = std::function<std::unique_ptr<RowReceiver>(RowReceiver& to)>;
+    void SelectRows(const std::string& sql, const Params& params, const RowsThrough& through);
 
     bool HasRows() const { return hasRows_; }
     Rows TakeRows() { return std::move(rows_); }

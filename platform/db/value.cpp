@@ -31,15 +31,22 @@ Number ParseNumber(const std::string& text, const char* kindName) {
 }  // namespace
 
 std::string Value::AsString() const {
+    if (const std::string* text = StoredText()) return *text;
+    TextRoom room;
+    return std::string(TextIn(room));
+}
+
+std::string_view Value::TextIn(TextRoom& room) const {
     switch (kind()) {
     case Kind::Null:
         return {};
-    case Kind::Integer:
-        return std::to_string(std::get<int64_t>(data_));
+    case Kind::Integer: {
+        auto [end, error] = std::to_chars(room.data(), room.data() + room.size(), std::get<int64_t>(data_));
+        return {room.data(), size_t(end - room.data())};
+    }
     case Kind::Float: {
-        char buffer[32];
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(data_));
-        return std::string(buffer, end);
+        auto [end, error] = std::to_chars(room.data(), room.data() + room.size(), std::get<double>(data_));
+        return {room.data(), size_t(end - room.data())};
     }
     case Kind::Text:
         break;

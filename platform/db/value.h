@@ -1,8 +1,10 @@
 // A database value: null, integer, floating-point number or text (UTF-8).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "db/db_api.h"
@@ -25,6 +27,10 @@ public:
 
     // Null reads as the empty text; numbers in their shortest decimal form.
     std::string AsString() const;
+    // The same text without a copy: a number is written into `room`, which the view may
+    // point into; a text is viewed where the value holds it.
+    using TextRoom = std::array<char, 32>;
+    std::string_view TextIn(TextRoom& room) const;
     // Text is converted; text that is no number raises DbError.
     int64_t AsInteger() const;
     double AsFloat() const;

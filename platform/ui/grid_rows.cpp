@@ -25,7 +25,7 @@ GridRows::Record GridRows::Store(const std::vector<std::string_view>& texts) {
     size_t offset = blocks_.empty() ? 0 : AlignedToEnds(blocks_.back().size);
     if (blocks_.empty() || offset + bytes > blocks_.back().capacity) {
         const size_t capacity = bytes > kBlockSize ? bytes : kBlockSize;
-        blocks_.push_back({std::make_unique<char[]>(capacity), 0, capacity});
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
         offset = 0;
     }
     Block& block = blocks_.back();
@@ -33,7 +33,7 @@ GridRows::Record GridRows::Store(const std::vector<std::string_view>& texts) {
     uint32_t end = 0;
     char* text = at + headBytes;
     for (size_t f = 0; f < fieldCount_; ++f) {
-        if (f < texts.size()) {
+        if (f < texts.size() && !texts[f].empty()) {
             std::memcpy(text + end, texts[f].data(), texts[f].size());
             end += uint32_t(texts[f].size());
         }

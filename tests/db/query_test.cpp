@@ -64,6 +64,40 @@ TEST_P(QueryTest, BindsAndReadsEveryType) {
     }
 }
 
+// A receiver of texts reads each value in place as the value itself would write it: the
+// same texts as the values that Select makes, for every type and for computed columns.
+TEST_P(QueryTest, RowsReadAsTextsInPlaceAreTheTextsOfTheirValues) {
+    struct TextsRead : db::TextRowReceiver {
+        void Columns(const std::vector<std::string>&) override {}
+        void Texts(const std::vector<std::string_view>& texts) override { rows.emplace_back(texts.begin(), texts.end()); }
+        std::vector<std::vector<std::string>> rows;
+    };
+    const std::vector<std::vector<db::Value>> stored = {
+        {1, "直销短信", int64_t(-7), -0.25},
+        {2, "x", int64_t(123456789012345), 123456.125},
+        {3, db::Value(), db::Value(), db::Value()},
+        {4, "0.1", 100, 0.1},
+        {5, std::string(90, 'y'), int64_t(0), 100.5},
+    };
+    for (const std::vector<db::Value>& row : stored)
+        conn_.Execute("insert into t_value (l_id, c_text, l_number, f_amount) values (:id, :text, :number, :amount)",
+                      {{"id", row[0]}, {"text", row[1]}, {"number", row[2]}, {"amount", row[3]}});
+    const std::string sql =
+        "select l_id, c_text, l_number, f_amount, f_amount * 3 as tripled, l_number + 1 as next, 'z' || c_text as "
+        "prefixed from t_value order by l_id";
+    TextsRead texts;
+    conn_.SelectInto(texts, sql);
+    const db::Rows values = conn_.Select(sql);
+    ASSERT_EQ(texts.rows.size(), values.Count());
+    for (size_t r = 0; r < values.Count(); ++r) {
+        std::vector<std::string> expected;
+        for (const db::Value& value : values.Row(r)) expected.push_back(value.AsString());
+        EXPECT_EQ(texts.rows[r], expected) << "row " << r;
+    }
+    EXPECT_EQ(texts.rows[3][3], "0.1");
+    EXPECT_EQ(texts.rows[2][1], "");
+}
+
 TEST_P(QueryTest, NullsReadAsEmptyTextAndZero) {
     conn_.Execute("insert into t_value (l_id) values (1)");
     db::Query query(&conn_);

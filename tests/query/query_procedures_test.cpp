@@ -86,6 +86,54 @@ TEST_P(QueryProceduresTest, MessagesAreNarrowedByCreationDateOrOneRecord) {
     EXPECT_TRUE(Messages(" and n_serial = 3").Count() == 0);
 }
 
+// A search thread takes the rows as they are read, as texts; any other receiver as values.
+// Both see what an opened procedure holds, the shown dates above all.
+TEST_P(QueryProceduresTest, RowsTakenAsTheyAreReadAreTheRowsOpened) {
+    // Too short, and fourteen bytes that are fewer characters: neither is a machine date.
+    for (auto [serial, machine] : {std::pair{3, "2019"}, std::pair{4, "2019年0228093"}})
+        Platform().Execute(std::string("update ") + enginetest::kInterfaceTable +
+                               " set VC_MACHINEDATE = :machine where N_SERIAL = :serial",
+                           {{"machine", machine}, {"serial", serial}});
+    struct Taken : db::TextRowReceiver {
+        void Columns(const std::vector<std::string>& names) override { columns = names; }
+        void Texts(const std::vector<std::string_view>& texts) override { rows.emplace_back(texts.begin(), texts.end()); }
+        std::vector<std::string> columns;
+        std::vector<std::vector<std::string>> rows;
+    };
+    struct Held : db::RowReceiver {
+        void Columns(const std::vector<std::string>&) override {}
+        void Row(const std::vector<db::Value>& values) override { rows.push_back(values); }
+        std::vector<std::vector<db::Value>> rows;
+    };
+    for (const char* procedure : {"pkg_sms_ds.get_veltodata", "pkg_sms_ds.get_dssenddata"}) {
+        for (const std::string& where : {std::string(), std::string(kBegin) + kEnd}) {
+            const db::Rows opened = Open(procedure, where);
+            db::Connection connection(ConnectionString());
+            Taken taken;
+            Held held;
+            for (db::RowReceiver* receiver : std::initializer_list<db::RowReceiver*>{&taken, &held}) {
+                db::StoredProc proc(&connection);
+                proc.SetProcedureName(procedure);
+                proc.CreateParameter("p_where", db::ParamType::String, db::ParamDirection::Input, 4000, where);
+                proc.OpenInto(*receiver);
+            }
+            EXPECT_EQ(taken.columns, opened.Columns()) << procedure << where;
+            ASSERT_EQ(taken.rows.size(), opened.Count()) << procedure << where;
+            ASSERT_EQ(held.rows.size(), opened.Count()) << procedure << where;
+            for (size_t r = 0; r < opened.Count(); ++r) {
+                std::vector<std::string> texts;
+                for (const db::Value& value : opened.Row(r)) texts.push_back(value.AsString());
+                EXPECT_EQ(taken.rows[r], texts) << procedure << where << " row " << r;
+                EXPECT_EQ(held.rows[r], opened.Row(r)) << procedure << where << " row " << r;
+            }
+        }
+    }
+    const db::Rows odd = Records(" and n_serial >= 3 and n_serial <= 4");
+    ASSERT_EQ(odd.Count(), 2u);
+    for (size_t r = 0; r < odd.Count(); ++r) EXPECT_TRUE(odd.Row(r)[odd.ColumnIndex("d_createdate")].IsNull()) << r;
+    EXPECT_EQ(ColumnOf(Records(" and n_serial = 2"), "d_createdate"), std::vector<std::string>{"2019-02-28 00:00:00"});
+}
+
 // Anything outside the fragment forms is refused before a statement is made, so nothing
 // of it reaches the database.
 TEST_P(QueryProceduresTest, ConditionsOutsideTheGrammarAreRefused) {

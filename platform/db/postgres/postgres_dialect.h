@@ -18,6 +18,7 @@ public:
     std::string TruncateTable(const std::string& table) const override;
     std::vector<std::string> RelaxedCommits() const override;
     std::vector<std::string> DurableCommits() const override;
+    bool HashesDerivedJoins() const override { return true; }
 };
 
 }  // namespace db

@@ -62,6 +62,7 @@ bool IsStalePlan(const PGresult* result) {
 Rows ToRows(const PGresult* result);
 std::vector<std::string> ColumnNames(const PGresult* result);
 void ReadRow(const PGresult* result, int row, std::vector<Value>& values);
+void ReadTexts(const PGresult* result, int row, RowTexts& texts);
 
 // A statement's values as the texts sent; the pointers lead into the values or `numbers`.
 // libpq reads a text parameter up to its first NUL byte, so a text holding one is refused
@@ -164,6 +165,8 @@ struct Session {
         std::exception_ptr failure;
         bool named = false;
         std::vector<Value> row;
+        RowTexts texts;
+        TextRowReceiver* textReceiver = receiver.AsTexts();
         while (PGresult* raw = PQgetResult(connection)) {
             Result result(raw);
             if (failure) continue;
@@ -176,8 +179,13 @@ struct Session {
                 if (!named) receiver.Columns(ColumnNames(raw));
                 named = true;
                 if (status != PGRES_SINGLE_TUPLE) return;
-                ReadRow(raw, 0, row);
-                receiver.Row(row);
+                if (textReceiver) {
+                    ReadTexts(raw, 0, texts);
+                    textReceiver->Texts(texts.texts);
+                } else {
+                    ReadRow(raw, 0, row);
+                    receiver.Row(row);
+                }
             });
             if (failure) StopStatement();
         }
@@ -302,9 +310,26 @@ Value NumericValue(std::string_view text) {
     return Value(std::strtod(std::string(text).c_str(), nullptr));
 }
 
+bool IsNumberType(Oid type) {
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kNumeric:
+    case kFloat4:
+    case kFloat8:
+    case kBool:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Value ColumnValue(const PGresult* result, int row, int column) {
     if (PQgetisnull(result, row, column)) return Value();
     const std::string_view text(PQgetvalue(result, row, column), size_t(PQgetlength(result, row, column)));
+    if (!IsNumberType(PQftype(result, column))) return Value(std::string(text));
     bool ok = false;
     switch (PQftype(result, column)) {
     case kInt2:
@@ -321,6 +346,19 @@ Value ColumnValue(const PGresult* result, int row, int column) {
         return Value(int64_t(text == "t" ? 1 : 0));
     default:
         return Value(std::string(text));
+    }
+}
+
+// A row's values as texts: a text where the result holds it, a number as its value writes it.
+void ReadTexts(const PGresult* result, int row, RowTexts& texts) {
+    texts.Resize(size_t(PQnfields(result)));
+    for (int column = 0; column < PQnfields(result); ++column) {
+        if (PQgetisnull(result, row, column))
+            texts.texts[column] = {};
+        else if (!IsNumberType(PQftype(result, column)))
+            texts.texts[column] = {PQgetvalue(result, row, column), size_t(PQgetlength(result, row, column))};
+        else
+            texts.texts[column] = ColumnValue(result, row, column).TextIn(texts.rooms[column]);
     }
 }
 

@@ -132,11 +132,18 @@ public:
         if (sqlite3_column_count(statement_) == 0) throw DbError("The statement returns no rows");
         bool named = false;
         std::vector<Value> row;
+        RowTexts texts;
+        TextRowReceiver* textReceiver = receiver.AsTexts();
         Step(values, [&] {
             if (!named) receiver.Columns(ColumnNames());
             named = true;
-            ReadRow(row);
-            receiver.Row(row);
+            if (textReceiver) {
+                ReadTexts(texts);
+                textReceiver->Texts(texts.texts);
+            } else {
+                ReadRow(row);
+                receiver.Row(row);
+            }
         });
         if (!named) receiver.Columns(ColumnNames());
     }
@@ -216,6 +223,30 @@ private:
             default: {
                 const auto* text = static_cast<const char*>(sqlite3_column_blob(statement_, i));
                 row.emplace_back(std::string(text ? text : "", size_t(sqlite3_column_bytes(statement_, i))));
+            }
+            }
+        }
+    }
+
+    // The current row's values as texts, read where the engine holds them.
+    void ReadTexts(RowTexts& row) const {
+        const int count = sqlite3_column_count(statement_);
+        row.Resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(statement_, i)) {
+            case SQLITE_NULL:
+                row.texts[i] = {};
+                break;
+            case SQLITE_INTEGER:
+                row.texts[i] = Value(int64_t(sqlite3_column_int64(statement_, i))).TextIn(row.rooms[i]);
+                break;
+            case SQLITE_FLOAT:
+                row.texts[i] = Value(sqlite3_column_double(statement_, i)).TextIn(row.rooms[i]);
+                break;
+            default: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(statement_, i));
+                row.texts[i] = text ? std::string_view(text, size_t(sqlite3_column_bytes(statement_, i)))
+                                    : std::string_view();
             }
             }
         }
