@@ -320,7 +320,17 @@ void ContentPage::redtTaskContentChange() {
     if (TVeltoTask* task = node->VeltoTask())
         task->c_content = velto::TrimBlanksAndControls(text);
     else if (node->IsFormatMacro())
-        node->MacroItem()->c_content = velto::TrimBlanksAndControls(text);
+        SetFormatMacroContent(*node->MacroItem(), velto::TrimBlanksAndControls(text));
+}
+
+// A general macro stands in the tree once at the first level and again under each virtual
+// macro: every copy takes the edit, so that none of them stores the text it was loaded with.
+void ContentPage::SetFormatMacroContent(const TDsMacroItem& edited, const std::string& content) {
+    const std::pair<int32_t, int32_t> key{edited.l_taskid, edited.l_serial};
+    for (QTreeWidgetItemIterator it(tvmacro); *it; ++it)
+        if (const MacroTreeNode* node = MacroTreeNode::Of(*it); node && node->IsFormatMacro())
+            if (TDsMacroItem* item = node->MacroItem(); std::pair{item->l_taskid, item->l_serial} == key)
+                item->c_content = content;
 }
 
 void ContentPage::InsertMacro(QAction* item) {
@@ -345,13 +355,16 @@ void ContentPage::ShowMacroNodeText(QTreeWidgetItem* node) {
     Turner.BringToView(redtTaskContent, redtTaskContent);
 }
 
-// Format macros in the order of the tree's node list, every level, after its root.
+// Format macros in the order of the tree's node list, every level, after its root; a macro
+// that stands in the tree more than once is written once.
 SaveStatements ContentPage::FormatMacroStatements() {
     SaveStatements statements;
+    std::set<std::pair<int32_t, int32_t>> written;
     for (QTreeWidgetItemIterator it(tvmacro); *it; ++it) {
         const MacroTreeNode* node = MacroTreeNode::Of(*it);
         if (*it == tvmacro->topLevelItem(0) || !node || !node->IsFormatMacro()) continue;
         const TDsMacroItem* item = node->MacroItem();
+        if (!written.insert({item->l_taskid, item->l_serial}).second) continue;
         QTreeWidgetItem* shown = *it;
         statements.push_back(
             {kFormatMacroSql,

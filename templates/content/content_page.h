@@ -72,6 +72,7 @@ public:
 
 private:
     void ReportMacroTreeError(const std::string& boxText, const std::string& logText);
+    void SetFormatMacroContent(const TDsMacroItem& edited, const std::string& content);
     void SetMacroNodeImages(MacroTreeNode* node);
     QAction* AddMacroMenuItem(const TDsMacroItem& item);
 

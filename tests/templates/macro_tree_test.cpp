@@ -191,6 +191,20 @@ TEST_P(MacroTreeTest, SelectedNodeDecidesWhatTheEditorShowsAndWhereEditsGo) {
     EXPECT_EQ(editor->toPlainText().toStdString(), "Hi <A>");
 }
 
+// A general format macro stands at the first level and again under each virtual macro: an
+// edit of either copy is what the save stores, not the other copy's loaded text.
+TEST_P(MacroTreeTest, AnEditedFormatMacroIsSavedWhicheverCopyWasEdited) {
+    InsertMacroRows();
+    OpenOnSubTemplate("Hi <A>");
+    ui::TRichEdit* editor = window->Content().redtTaskContent;
+    window->Content().tvmacro->setCurrentItem(MacroNode("<FMT>"));
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText("!");
+    EXPECT_EQ(MacroNode("<FMT>", MacroNode("<OWNFMT>"))->MacroItem()->c_content, "x<A>!");
+    window->actSave->trigger();
+    EXPECT_EQ(Column("select c_content from tsms_taskmacrods where l_serial = 2"), "x<A>!");
+}
+
 TEST_P(MacroTreeTest, KnownMacrosAreRed) {
     InsertMacroRows();
     OpenOnSubTemplate("");
