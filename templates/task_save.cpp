@@ -82,7 +82,7 @@ bool TfrmVeltoTask::SaveTask(QTreeWidgetItem* node) {
 bool TfrmVeltoTask::SaveMasterTask(TSmsTask& master) {
     TSmsTask edited = master;
     FillMasterTask(edited);
-    params_->cdsDSTaskParameterBeforeScroll();
+    if (!params_->cdsDSTaskParameterBeforeScroll()) return false;
     const SaveStatements formats = params_->MasterParamStatements();
     if (RefuseTooLong(MasterTaskValues(edited), kMasterRefused) || RefuseTooLong(formats, kMasterRefused))
         return false;
@@ -201,7 +201,7 @@ bool TfrmVeltoTask::SaveSubTask(TVeltoTask& task) {
 
     TVeltoTask edited = task;
     FillSubTask(edited);
-    params_->cdsParamBeforeScroll();
+    if (!params_->cdsParamBeforeScroll()) return false;
     const SaveStatements formatMacros = content_->FormatMacroStatements();
     const SaveStatements rowAndParams = [&] {
         SaveStatements statements{SubTaskStatement(edited)};

@@ -244,14 +244,15 @@ bool ParamGridsPage::EditorShowsRow(QWidget* panel, int32_t serial) const {
            CurParamEditor->ValueEdited() && CurParamEditor->HoldsValue();
 }
 
-// The save calls the commits too, also when there is no row to commit into.
-void ParamGridsPage::cdsParamBeforeScroll() {
-    if (cdsParam.IsEmpty()) return;
+// The save calls the commits too, also when there is no row to commit into; false when the
+// editor's value could not be taken into its row (the box has said why).
+bool ParamGridsPage::cdsParamBeforeScroll() {
+    if (cdsParam.IsEmpty()) return true;
     try {
         const std::string type = velto::TrimBlanksAndControls(Text(cdsParam, "C_TYPE"));
         // Only a check list filled for this row, and ticked anew by the operator, gives its value.
         if (type == kMultiChoice) {
-            if (chklstListRecord != cdsParam.RecNo() || !CheckListEdits.Edited("C_VALUE")) return;
+            if (chklstListRecord != cdsParam.RecNo() || !CheckListEdits.Edited("C_VALUE")) return true;
             std::string value;
             for (int i = 0; i < chklstList->count(); ++i)
                 if (chklstList->item(i)->checkState() == Qt::Checked)
@@ -264,7 +265,9 @@ void ParamGridsPage::cdsParamBeforeScroll() {
         const std::string text = std::string("设置直销短信模板参数出错:") + e.what();
         servicelog::LogToFile(Log(), text);
         ui::ShowMessage(text, "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+        return false;
     }
+    return true;
 }
 
 void ParamGridsPage::cdsDSTaskParameterAfterScroll() {
@@ -275,14 +278,16 @@ void ParamGridsPage::cdsDSTaskParameterAfterScroll() {
                            Text(cdsDSTaskParameter, "c_valuelist"));
 }
 
-void ParamGridsPage::cdsDSTaskParameterBeforeScroll() {
-    if (cdsDSTaskParameter.IsEmpty()) return;
+bool ParamGridsPage::cdsDSTaskParameterBeforeScroll() {
+    if (cdsDSTaskParameter.IsEmpty()) return true;
     try {
         if (EditorShowsRow(pnlParameterParent, Serial(cdsDSTaskParameter)))
             cdsDSTaskParameter.SetFieldValue("c_format", CurParamEditor->GetValue());
     } catch (const std::exception& e) {
         ui::ShowMessage(std::string("保存模板控制参数出错: ") + e.what(), "系统提示", ui::Buttons::Ok, ui::Icon::Error);
+        return false;
     }
+    return true;
 }
 
 // The first item excludes the others.

@@ -58,9 +58,9 @@ public:
     void LoadTaskParams(const TaskTreeNode& node);
     void ShowParamPanel(const std::string& type);
     void cdsParamAfterScroll();
-    void cdsParamBeforeScroll();
+    bool cdsParamBeforeScroll();
     void cdsDSTaskParameterAfterScroll();
-    void cdsDSTaskParameterBeforeScroll();
+    bool cdsDSTaskParameterBeforeScroll();
     void chklstListClickCheck();
     void gridParamDrawColumnCell(QStyleOptionViewItem& cell);
     // The save's updates of the rows of each grid.
