@@ -28,7 +28,6 @@ TfrmVeltoTask::TfrmVeltoTask(QWidget* owner, THostContext* host) : ui::BaseWindo
     BuildControls();
     pcTask->setCurrentWidget(tsProperty);
     db::Connection* connection = velto::HostPlatformConnection(Host);
-    qryParam = std::make_unique<db::Query>(connection);
     qryShared = std::make_unique<db::Query>(connection);
     spShared = std::make_unique<db::StoredProc>(connection);
     content_->Loading = true;

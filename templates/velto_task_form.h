@@ -133,7 +133,6 @@ public:
     QTabWidget* pcParameter = nullptr;
 
     // ---- not visual ----
-    std::unique_ptr<db::Query> qryParam;
 
     // The record of an item of cmbDepart (null past the last one).
     const TDepart* Depart(int index) const;

@@ -31,8 +31,6 @@ public:
     bool IsShowing() const { return showing_ > 0; }
     // A record is shown anew: nothing edited yet.
     void Clear() { edited_.clear(); }
-    // An operator's change of these fields; ignored during a display.
-    void MarkEdited(std::initializer_list<std::string_view> fields);
     bool Edited(std::string_view field) const { return edited_.find(field) != edited_.end(); }
     // What a save writes for a field: the controls' value (shown()) when the operator
     // changed the field, the value loaded for it otherwise.
