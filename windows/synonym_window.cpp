@@ -573,7 +573,8 @@ void TfrmSynonymCfg::btnSetSynonymClick() {
             update.SetParam("name", row.C_SYNONYM_NAME);
             update.SetParam("type", TypeCode(row.C_TYPE));
             update.SetParam("serialno", row.L_SERIALNO);
-            update.ExecSQL();
+            // Another session may have deleted the row: nothing stored is no success.
+            if (update.ExecSQL() == 0) throw db::DbError("记录已不存在，请刷新后重试");
             cdsSynonym.MarkCurrentStored();
         }
         Show("保存成功!", kHintCaption);

@@ -227,6 +227,22 @@ TEST_P(SynonymWindowTest, AFailingUpdateKeepsTheRowsBeforeIt) {
     EXPECT_TRUE(std::filesystem::exists(ConfigFile()));
 }
 
+// Another session deleted an edited row: the save says so and never "保存成功!".
+TEST_P(SynonymWindowTest, AnEditedRowThatIsGoneFailsTheSave) {
+    CreateTable("ds_busin");
+    auto w = Open();
+    w->rbTable->setChecked(true);
+    ClickRow(*w, 1);
+    w->edtTable->clear();
+    TypeKeys(w->edtTable, "ds_busin");
+    cs().Execute("delete from tsms_synonym where l_serialno = 2");
+    TakeBoxes();
+    w->btnSetSynonym->click();
+    const std::vector<std::string> shown = TakeBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "系统提示|保存同义词设置出错:记录已不存在，请刷新后重试");
+}
+
 TEST_P(SynonymWindowTest, ReportsARowTableThatCannotBeRead) {
     cs().Execute("drop table tsms_synonym");
     auto w = Open();
