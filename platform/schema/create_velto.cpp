@@ -37,11 +37,18 @@ std::string NumberList(const std::string& list) {
     return numbers;
 }
 
-// The interface table that row 2 of tsms_synonym names; empty when the row names none.
-std::string InterfaceTable(db::Connection& connection) {
-    db::Rows rows = connection.Select("select trim(c_synonym_name) from tsms_synonym where l_serialno = :serialno",
-                                      {{"serialno", kInterfaceTableRow}});
-    return rows.Count() ? rows.Row(0)[0].AsString() : std::string();
+struct InterfaceMapping {
+    std::string table;   // empty when row 2 of tsms_synonym names none
+    bool copiedHere = false;   // the local table that the engine's copy fills (database mode)
+};
+
+// The interface table that row 2 of tsms_synonym names, and whether the copy fills it.
+InterfaceMapping InterfaceTable(db::Connection& connection) {
+    db::Rows rows = connection.Select(
+        "select trim(c_synonym_name), trim(c_type) from tsms_synonym where l_serialno = :serialno",
+        {{"serialno", kInterfaceTableRow}});
+    if (!rows.Count()) return {};
+    return {rows.Row(0)[0].AsString(), rows.Row(0)[1].AsString() == "3"};
 }
 
 // The table's columns; false when no such table or view exists.
@@ -59,7 +66,8 @@ void CreateVelto(db::ProcedureCall& call) {
         call.SetOutput(count, 0);
     call.SetOutput("p_errorinfo", "");
     // The missing table is found by the first statement, before anything is written.
-    const std::string table = InterfaceTable(connection);
+    const InterfaceMapping mapping = InterfaceTable(connection);
+    const std::string& table = mapping.table;
     std::vector<std::string> columns;
     if (!db::IsPlainIdentifier(table) || !InterfaceColumns(connection, table, columns)) {
         call.SetOutput("p_result", 0);
@@ -76,7 +84,7 @@ void CreateVelto(db::ProcedureCall& call) {
         const std::vector<TemplateMacro> macros = LoadTemplateMacros(connection);
         const VeltoDatePatterns dates = VeltoDatePatterns::Load(connection);
         VeltoGeneration generation(connection, table, columns, now);
-        TestedSerials tested(connection, table, settled);
+        TestedSerials tested(connection, table, settled, mapping.copiedHere);
         for (const SubTemplate& t : EnabledSubTemplates(connection, numbers)) {
             if (const std::optional<int64_t> above = tested.TestAbove(t))
                 generation.Run(t, {FormatMacrosOf(macros, t.smsid), dates.For(t.smsid, macros)}, *above);

@@ -6,8 +6,10 @@
 
 namespace schema {
 
-TestedSerials::TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled)
-    : connection_(connection), interfaceTable_(std::move(interfaceTable)), settled_(settled) {
+TestedSerials::TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled,
+                             bool copiedHere)
+    : connection_(connection), interfaceTable_(std::move(interfaceTable)), settled_(settled), copiedHere_(copiedHere) {
+    if (!copiedHere_) return;
     CreateMissingTable(connection, TestedTable());
     // Read before any record is tested: a record that comes in between is tested by this
     // call or found by the next one's digest.
@@ -40,6 +42,7 @@ db::SerialDigest TestedSerials::Digest(int64_t after, int64_t upto) {
 }
 
 std::optional<int64_t> TestedSerials::TestAbove(const SubTemplate& t) {
+    if (!copiedHere_) return settled_;
     const auto found = notes_.find(t.smsid);
     if (found == notes_.end()) return settled_;
     const Note& note = found->second;
@@ -53,6 +56,7 @@ std::optional<int64_t> TestedSerials::TestAbove(const SubTemplate& t) {
 }
 
 void TestedSerials::NoteTested(const SubTemplate& t) {
+    if (!copiedHere_) return;
     const Note current = NoteOf(t);
     const auto found = notes_.find(t.smsid);
     if (found != notes_.end() && found->second == current) return;

@@ -15,6 +15,10 @@
 // A record tested before has its status in tsms_dscreated or matched none of the
 // conditions, so testing it again changes nothing; the note holds for whatever
 // sub-template carries the number later, since only the conditions decide.
+// The notes hold only for the local table that the engine's copy fills (database mode): the
+// copy only adds rows, so a record's columns never change after its test. A table filled or
+// reached otherwise may change a record in place or lose rows, so every call tests every
+// record above the settled serial there, as without notes.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +36,8 @@ namespace schema {
 class TestedSerials {
 public:
     // Reads the highest interface serial, the digest of those above `settled` up to it, and
-    // the notes.
-    TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled);
+    // the notes; reads and notes nothing unless `copiedHere`.
+    TestedSerials(db::Connection& connection, std::string interfaceTable, int64_t settled, bool copiedHere);
 
     // The serial above which the sub-template's records are to be tested; none when none is.
     std::optional<int64_t> TestAbove(const SubTemplate& t);
@@ -56,7 +60,8 @@ private:
     db::Connection& connection_;
     std::string interfaceTable_;
     int64_t settled_;
-    int64_t highest_;
+    bool copiedHere_;
+    int64_t highest_ = 0;
     db::SerialDigest now_;
     std::map<int64_t, Note> notes_;   // by l_smsid
 };

@@ -128,6 +128,7 @@ TEST_P(SerialWatermarkTest, TheSettledSerialNeverMovesDown) {
 }
 
 TEST_P(SerialWatermarkTest, APlatformDatabaseMadeBeforeGetsItsNotesTables) {
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, kInterfaceTable, "3");   // tested serials are noted there
     Platform().Execute("drop table tsms_dsserialseen");
     Platform().Execute("drop table tsms_dstested");
     AddSubTemplate({.smsid = 1, .content = "<N_SERIAL>"});

@@ -23,6 +23,8 @@ protected:
     void SetUp() override {
         GenerationTest::SetUp();
         if (IsSkipped()) return;
+        // The notes hold for the local table that the engine's copy fills.
+        schema::SetSynonym(Platform(), schema::kInterfaceTableRow, kInterfaceTable, "3");
         AddSubTemplate({.smsid = 1, .businflag = "022", .content = "<N_SERIAL>"});
         AddSubTemplate({.smsid = 2, .businflag = "024", .content = "<N_SERIAL>"});
     }
@@ -116,10 +118,21 @@ TEST_P(TestedSerialsTest, TheRecordsOfAnotherInterfaceTableAreTested) {
     Platform().Execute("drop index ISMSSEND");   // its name is the same for every local table
     schema::CreateLocalInterfaceTable(Platform(), schema::LocalTableKind::SmsSend, other);
     for (const int serial : {1, 2, 3}) AddRecord({.serial = serial, .businflag = serial % 2 ? "024" : "022"}, other);
-    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, other, "2");
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, other, "3");
     CallCreateVelto("1,2");
     EXPECT_EQ(GeneratedSerials(1), (std::vector<int64_t>{1, 2, 3}));
     EXPECT_EQ(GeneratedSerials(2), (std::vector<int64_t>{1, 2, 3}));
+}
+
+// A table the copy does not fill may change a record in place: there every call tests
+// every record above the settled serial.
+TEST_P(TestedSerialsTest, OutsideTheDatabaseModeARecordChangedInPlaceIsTestedAgain) {
+    schema::SetSynonym(Platform(), schema::kInterfaceTableRow, kInterfaceTable, "2");
+    AddRecord({.serial = 1, .businflag = "999"});
+    EXPECT_EQ(CallCreateVelto("1,2").records, 0);
+    Platform().Execute(std::string("update ") + kInterfaceTable + " set C_BUSINFLAG = '022' where N_SERIAL = 1");
+    EXPECT_EQ(CallCreateVelto("1,2").records, 1);
+    EXPECT_EQ(GeneratedSerials(1), std::vector<int64_t>{1});
 }
 
 INSTANTIATE_ON_ENGINES(TestedSerialsTest);
