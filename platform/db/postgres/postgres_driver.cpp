@@ -195,7 +195,8 @@ struct Session {
 
     // Each statement goes with a sync of its own, which commits it alone.
     bool SendAhead(const PreparedPtr& plan, bool opens, const BoundTexts& bound) {
-        if (copying || (ahead.empty() && !PQenterPipelineMode(handle))) return false;
+        // Held after a cancel, so that it fails like every later statement when it is received.
+        if (copying || cancelled.load() || (ahead.empty() && !PQenterPipelineMode(handle))) return false;
         AheadStatement statement{++lastTicket, plan, opens, nullptr};
         if (!PQsendQueryPrepared(handle, plan->name.c_str(), int(bound.texts.size()), bound.texts.data(), nullptr,
                                  nullptr, 0) ||
