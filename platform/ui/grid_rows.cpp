@@ -59,10 +59,27 @@ std::string_view GridRows::Text(size_t record, size_t field) const {
     return {at + fieldCount_ * sizeof(uint32_t) + begin, size_t(end - begin)};
 }
 
+// A block at least half full is taken over as it is; the records of one less full (the
+// last block of a small batch) are copied into these rows' own blocks, so that batches
+// handed over one by one leave no mostly empty block each behind.
 void GridRows::Append(GridRows&& more) {
-    const uint32_t first = uint32_t(blocks_.size());
-    for (Block& block : more.blocks_) blocks_.push_back(std::move(block));
-    for (const Record& r : more.records_) records_.push_back({first + r.block, r.offset});
+    constexpr uint32_t kCopied = UINT32_MAX;
+    std::vector<uint32_t> takenAs(more.blocks_.size(), kCopied);
+    for (size_t b = 0; b < more.blocks_.size(); ++b) {
+        if (more.blocks_[b].size < kBlockSize / 2) continue;
+        takenAs[b] = uint32_t(blocks_.size());
+        blocks_.push_back(std::move(more.blocks_[b]));
+    }
+    std::vector<std::string_view> texts(fieldCount_);
+    for (size_t i = 0; i < more.records_.size(); ++i) {
+        const Record& r = more.records_[i];
+        if (takenAs[r.block] != kCopied) {
+            records_.push_back({takenAs[r.block], r.offset});
+            continue;
+        }
+        for (size_t f = 0; f < fieldCount_; ++f) texts[f] = more.Text(i, f);
+        records_.push_back(Store(texts));
+    }
     more = GridRows(fieldCount_);
 }
 

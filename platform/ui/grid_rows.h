@@ -29,8 +29,8 @@ public:
     void Replace(size_t record, const std::vector<std::string_view>& texts);
     // The text of a record's field; valid until the rows are freed.
     std::string_view Text(size_t record, size_t field) const;
-    // Takes the records of `more` over at the end, its blocks without a copy; both have
-    // the same fields.
+    // Takes the records of `more` over at the end, its fuller blocks without a copy; both
+    // have the same fields.
     void Append(GridRows&& more);
 
 private:

@@ -130,6 +130,22 @@ TEST_F(DataGridTest, NewRecordsKeepTheColumnsAsTheyStand) {
 
 // Parts of texts of every length, many blocks' worth, read back exactly; a record given
 // new texts keeps its place.
+// Batches handed over one record at a time: each record is copied into the rows' blocks.
+TEST(GridRowsTest, SmallBatchesAppendedOneByOneKeepTheirTexts) {
+    ui::GridRows rows(2);
+    for (int i = 0; i < 2000; ++i) {
+        ui::GridRows batch(2);
+        const std::string serial = std::to_string(i);
+        batch.Add({serial, i % 3 ? "短信" : ""});
+        rows.Append(std::move(batch));
+    }
+    ASSERT_EQ(rows.Count(), 2000u);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(rows.Text(size_t(i), 0), std::to_string(i));
+        ASSERT_EQ(rows.Text(size_t(i), 1), i % 3 ? "短信" : "");
+    }
+}
+
 TEST(GridRowsTest, TextsComeBackAsAdded) {
     ui::GridRows rows(3);
     const auto texts = [](int i) {
